@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <wx/string.h>
+
+// The command line reaches the toolkit's parser as wide strings. Arguments
+// that are not valid UTF-8 (a file name in a legacy encoding, say) must
+// neither be dropped nor altered, so they are converted with a mapping that
+// keeps every byte and is undone exactly by ArgumentBytes.
+
+// Runs the launcher's application on the raw process arguments.
+int RunLauncherProcess(int argc, char** argv);
+
+// The bytes the player wrote for an argument value.
+std::string ArgumentBytes(const wxString& value);

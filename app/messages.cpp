@@ -1,0 +1,47 @@
+#include "app/messages.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <wx/log.h>
+#include <wx/string.h>
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at `at`, or 0.
+size_t Utf8SequenceLength(const std::string& text, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+// Valid UTF-8 is kept as it is; each stray byte becomes a visible \ooo.
+wxString ShowableText(const std::string& bytes) {
+  std::string showable;
+  for (size_t at = 0; at < bytes.size();) {
+    if (size_t length = Utf8SequenceLength(bytes, at)) {
+      showable.append(bytes, at, length);
+      at += length;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(bytes[at++]));
+      showable += escaped;
+    }
+  }
+  wxString text = wxString::FromUTF8(showable);
+  return text.empty() && !showable.empty() ? wxString::FromAscii(showable.c_str()) : text;
+}
+
+}  // namespace
+
+void ReportError(const std::string& utf8Text) { wxLogError("%s", ShowableText(utf8Text)); }
+
+std::string SystemErrorSuffix(int errorNumber) {
+  std::string text = std::strerror(errorNumber);
+  if (!text.empty())
+    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return " (error " + std::to_string(errorNumber) + ": " + text + ")";
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Every failure reaches the player through the run's error log: messages are
+// collected while the launcher works and shown together when it ends.
+
+// Logs one error. The text is UTF-8; bytes that are not valid UTF-8 (a path
+// written in another encoding, say) are shown escaped rather than dropped.
+void ReportError(const std::string& utf8Text);
+
+// " (error N: text)": the system's own words for errno N, first letter in
+// lower case, in the form every message that names a system error uses.
+std::string SystemErrorSuffix(int errorNumber);

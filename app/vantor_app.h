@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <wx/app.h>
+#include <wx/cmdline.h>
+
+#include "script/mode_table.h"
+#include "script/script_document.h"
+#include "script/script_paths.h"
+#include "staging/file_pair.h"
+
+// The launcher: a toolkit application that opens no window of its own. Its
+// whole work happens in OnInit (options, script, mode) and OnRun (staging,
+// game, roll-back); messages are collected and shown once, at the very end.
+class VantorApp : public wxApp {
+ public:
+  ~VantorApp() override;
+
+  // Without a display the launcher runs as a console program instead of
+  // failing: usage and messages then go to the standard streams.
+  bool Initialize(int& argc, wxChar** argv) override;
+  void CleanUp() override;
+
+  bool OnInit() override;
+  int OnRun() override;
+  int OnExit() override;
+  void OnInitCmdLine(wxCmdLineParser& parser) override;
+  bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+  bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+
+ private:
+  void SetUpMessageTargets();
+
+  bool m_console = false;
+  bool m_stateCreated = false;
+
+  ScriptDocument m_document;
+  bool m_gameOptionsGiven = false;
+  std::string m_gameOptions;
+  std::string m_mode;
+  FileList m_moves;
+  FileList m_copies;
+  ModeTable m_modes;
+  DiskNameCache m_diskNames;
+};

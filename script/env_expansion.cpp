@@ -1,0 +1,64 @@
+#include "script/env_expansion.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool IsNameCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+size_t NameLength(const std::string& text, size_t start) {
+  size_t end = start;
+  while (end < text.size() && IsNameCharacter(text[end])) ++end;
+  return end - start;
+}
+
+// A reference as written in the text; `length` is 0 when there is none.
+struct Reference {
+  size_t length = 0;
+  std::string name;
+};
+
+// The reference that starts with the '%' or '$' at text[at].
+Reference ReferenceAt(const std::string& text, size_t at) {
+  size_t nameStart = at + 1;
+  char closer = 0;
+  if (text[at] == '%') {
+    closer = '%';
+  } else if (nameStart < text.size() && (text[nameStart] == '(' || text[nameStart] == '{')) {
+    closer = text[nameStart] == '(' ? ')' : '}';
+    ++nameStart;
+  }
+  const size_t nameLength = NameLength(text, nameStart);
+  if (nameLength == 0) return {};
+  size_t end = nameStart + nameLength;
+  if (closer != 0) {
+    if (end == text.size() || text[end] != closer) return {};
+    ++end;
+  }
+  return {end - at, text.substr(nameStart, nameLength)};
+}
+
+}  // namespace
+
+std::string ExpandEnvironmentReferences(const std::string& text) {
+  std::string expanded;
+  expanded.reserve(text.size());
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t lead = text.find_first_of("%$", at);
+    if (lead == std::string::npos) return expanded.append(text, at, std::string::npos);
+    expanded.append(text, at, lead - at);
+    const Reference reference = ReferenceAt(text, lead);
+    if (reference.length == 0) {
+      expanded += text[lead];
+      at = lead + 1;
+      continue;
+    }
+    const char* value = std::getenv(reference.name.c_str());
+    expanded.append(value != nullptr ? std::string(value) : text.substr(lead, reference.length));
+    at = lead + reference.length;
+  }
+  return expanded;
+}

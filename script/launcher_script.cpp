@@ -1,0 +1,41 @@
+#include "script/launcher_script.h"
+
+#include "app/messages.h"
+#include "platform/embedded_dtd.h"
+#include "script/script_file.h"
+#include "script/xml_parsing.h"
+
+namespace {
+
+// The file's text is released as soon as the tree is built.
+ScriptDocument ReadAndParse(const std::string& path) {
+  FileContent content;
+  if (!ReadScriptFile(path, content)) return nullptr;
+  return ParseScriptText(content.bytes.get(), content.size);
+}
+
+DtdPointer LoadEmbeddedDtd() {
+  EmbeddedBytes bytes;
+  if (!FindLauncherDtd(bytes)) return nullptr;
+  if (bytes.size < 1) {
+    ReportError("Resource size incorrect.");
+    return nullptr;
+  }
+  return ParseDtd(bytes.data, bytes.size);
+}
+
+}  // namespace
+
+bool LoadScript(const std::string& path, ScriptDocument& document) {
+  document.reset();
+  ScriptDocument loaded = ReadAndParse(path);
+  if (loaded == nullptr) return false;
+  DtdPointer dtd = LoadEmbeddedDtd();
+  if (dtd == nullptr) return false;
+  if (!ConformsToDtd(loaded.get(), dtd.get())) {
+    ReportError("XML file \"" + path + "\" is not valid.");
+    return false;
+  }
+  document = std::move(loaded);
+  return true;
+}

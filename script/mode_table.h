@@ -1,0 +1,16 @@
+#pragma once
+
+#include <libxml/tree.h>
+#include <map>
+#include <string>
+
+// Mode name -> executable text as written in the script; keys compared
+// exactly (byte order). The script's defaultmode is stored under "default".
+using ModeTable = std::map<std::string, std::string>;
+
+// Fills `modes` from the first `modes` element below the document's root.
+void BuildModeTable(const xmlDoc* document, ModeTable& modes);
+
+// True when `mode` is a key of `modes`; otherwise reports the undefined mode,
+// naming `scriptPath` as the player wrote it, and gives false.
+bool CheckMode(const ModeTable& modes, const std::string& mode, const std::string& scriptPath);

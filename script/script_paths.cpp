@@ -1,0 +1,106 @@
+#include "script/script_paths.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+#include "app/messages.h"
+#include "script/disk_names.h"
+#include "script/env_expansion.h"
+#include "script/xml_tree.h"
+
+namespace {
+
+using Components = std::vector<std::string>;
+
+// Appends the non-empty components of `path`, split at every character in
+// `separators`.
+void AppendComponents(const std::string& path, const char* separators, Components& components) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find_first_of(separators, start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) components.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+std::string CurrentDirectory() {
+  std::string buffer(256, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";  // the directory is gone; the root keeps results absolute
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(buffer.find('\0'));
+  return buffer;
+}
+
+// The directory a relative text is resolved in: the base, itself taken
+// relative to the current directory when it is not absolute. The base and the
+// current directory are already Linux paths, so only "/" separates in them: a
+// backslash there is part of a name, which keeps ResolvePath's own results
+// usable as bases.
+Components BaseComponents(const std::string& base) {
+  Components components;
+  if (base.empty() || base[0] != '/') AppendComponents(CurrentDirectory(), "/", components);
+  AppendComponents(base, "/", components);
+  return components;
+}
+
+// Drops "." components and lets each ".." remove the component before it;
+// false when a ".." had nothing left to remove.
+bool ResolveDots(const Components& components, Components& resolved) {
+  bool stayedBelowRoot = true;
+  for (const std::string& component : components) {
+    if (component == "..") {
+      if (resolved.empty()) stayedBelowRoot = false;
+      else resolved.pop_back();
+    } else if (component != ".") {
+      resolved.push_back(component);
+    }
+  }
+  return stayedBelowRoot;
+}
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// Whether a text with the components `own` names a directory rather than a
+// file: it has no components, ends with a separator, or ends with "." or "..".
+bool NamesDirectory(const std::string& text, const Components& own) {
+  if (own.empty() || IsSeparator(text.back())) return true;
+  return own.back() == "." || own.back() == "..";
+}
+
+std::string JoinAbsolute(const Components& components, bool directory) {
+  std::string path;
+  for (const std::string& component : components) path.append("/").append(component);
+  if (path.empty() || directory) path += '/';
+  return path;
+}
+
+std::string ResolveDirectoryElement(const xmlDoc* document, const char* name, DiskNameCache& names) {
+  return ResolvePath(FirstChildText(FindFirstElement(RootElement(document), name)), "", names);
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
+  const std::string expanded = ExpandEnvironmentReferences(text);
+  Components own;
+  AppendComponents(expanded, "/\\", own);
+  const bool absolute = !expanded.empty() && IsSeparator(expanded[0]);
+  Components written = absolute ? Components() : BaseComponents(base);
+  written.insert(written.end(), own.begin(), own.end());
+
+  Components resolved;
+  if (!ResolveDots(written, resolved)) ReportError("The path '" + text + "' contains too many \"..\"!");
+  UseOnDiskNames(resolved, names);
+  return JoinAbsolute(resolved, NamesDirectory(expanded, own));
+}
+
+std::string GameDirectory(const xmlDoc* document, DiskNameCache& names) {
+  return ResolveDirectoryElement(document, "gamedir", names);
+}
+
+std::string ModDirectory(const xmlDoc* document, DiskNameCache& names) {
+  return ResolveDirectoryElement(document, "moddir", names);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <libxml/tree.h>
+#include <string>
+
+// Small read-only helpers over the libxml2 tree of a launcher script.
+
+// The first element named `name` below `parent`, depth first in document
+// order (each child, then its descendants, then the next child), `parent`
+// itself excluded; names compared without regard to ASCII letter case.
+// nullptr when there is none or `parent` is null.
+xmlNode* FindFirstElement(const xmlNode* parent, const char* name);
+
+// The content of the node's first child, whatever its kind, unchanged; empty
+// when the node is null or has no child. An element child has no content of
+// its own and gives the empty text.
+std::string FirstChildText(const xmlNode* node);
+
+// The value of the attribute named exactly `name`; empty when absent.
+std::string AttributeValue(const xmlNode* element, const char* name);
+
+// The document's root element, or nullptr.
+xmlNode* RootElement(const xmlDoc* document);

@@ -1,0 +1,19 @@
+#include <cerrno>
+#include <gtest/gtest.h>
+
+#include "app/messages.h"
+#include "tests/support/log_capture.h"
+
+TEST(SystemErrorSuffix, NamesTheNumberAndTheLowerCasedText) {
+  EXPECT_EQ(SystemErrorSuffix(ENOENT), " (error 2: no such file or directory)");
+  EXPECT_EQ(SystemErrorSuffix(EEXIST), " (error 17: file exists)");
+}
+
+TEST(ReportError, KeepsBytesThatAreNotUtf8Visible) {
+  LogCapture log;
+  ReportError("can't open file 'caf\xe9.xml'");
+  ReportError("The path '..\\x\\caf\xc3\xa9' contains too many \"..\"!");
+  ASSERT_EQ(log.Errors().size(), 2u);
+  EXPECT_EQ(log.Errors()[0], "can't open file 'caf\\351.xml'");
+  EXPECT_EQ(log.Errors()[1], "The path '..\\x\\caf\xc3\xa9' contains too many \"..\"!");
+}
