@@ -1,0 +1,21 @@
+#pragma once
+
+#include <libxml/tree.h>
+#include <string>
+
+#include "platform/session_signals.h"
+#include "script/mode_table.h"
+#include "script/script_paths.h"
+
+struct GameRequest {
+  std::string mode;
+  bool optionsGiven = false;
+  std::string options;
+};
+
+// Runs the executable of the requested mode, resolved inside the game
+// directory, with the player's options, and waits until it has ended. A game
+// that cannot be started is reported, naming its command line. Gives true
+// when the game was started; its own exit status does not matter.
+bool LaunchGame(const xmlDoc* document, const ModeTable& modes, const GameRequest& request, DiskNameCache& names,
+                SessionSignals& signals);

@@ -1,0 +1,156 @@
+#include <cerrno>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_ops_linux.h"
+
+namespace {
+
+// Large enough that system calls cost nothing next to the data, fixed so that
+// memory stays flat whatever the file size.
+constexpr size_t kCopyBufferSize = 1 << 20;
+
+// Owns one open file descriptor.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : m_fd(fd) {}
+  ~Descriptor() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  bool IsOpen() const { return m_fd >= 0; }
+  int Get() const { return m_fd; }
+
+  // Closes now; gives 0 or the errno of a write error the file system
+  // reports only at close (NFS does).
+  int Close() {
+    const int fd = m_fd;
+    m_fd = -1;
+    return close(fd) == 0 || errno == EINTR ? 0 : errno;
+  }
+
+ private:
+  int m_fd;
+};
+
+// The kernel cannot copy between these two files: different file systems,
+// or one that implements neither cloning nor copy_file_range.
+bool IsKernelCopyUnavailable(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// No unnamed files here: the file system lacks them (EOPNOTSUPP), or the
+// kernel predates O_TMPFILE and sees a directory opened for writing (EISDIR)
+// or an unknown flag (EINVAL).
+bool IsTmpFileUnavailable(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+int WriteAll(int out, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(out, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;  // a regular file that takes nothing would loop forever
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return 0;
+}
+
+// Copies from the current offsets to the end of `in`.
+int CopyByReadWrite(int in, int out) {
+  const std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+  for (;;) {
+    const ssize_t got = read(in, buffer.get(), kCopyBufferSize);
+    if (got == 0) return 0;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (const int error = WriteAll(out, buffer.get(), static_cast<size_t>(got))) return error;
+  }
+}
+
+// Lets the kernel move the data: a clone where the file system shares extents,
+// else copy_file_range. Sets `complete` once all `size` bytes are in place;
+// otherwise the offsets of both files show how far it got and read/write has
+// to do the rest. Gives 0 or the errno of a real failure.
+int CopyInKernel(int in, int out, off_t size, bool& complete) {
+  complete = size == 0 || ioctl(out, FICLONE, in) == 0;
+  off_t left = size;
+  while (!complete) {
+    const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+    if (copied > 0) {
+      left -= copied;
+      complete = left == 0;
+    } else if (copied == 0) {
+      return 0;  // the source is shorter than it was; read/write finds its end
+    } else if (errno != EINTR) {
+      return IsKernelCopyUnavailable(errno) ? 0 : errno;
+    }
+  }
+  return 0;
+}
+
+int CopyData(int in, int out, off_t size) {
+  bool complete = false;
+  const int error = CopyInKernel(in, out, size, complete);
+  return error != 0 || complete ? error : CopyByReadWrite(in, out);
+}
+
+// Gives `out` the source's permission bits, whatever the umask, and its data.
+int Fill(int in, const struct stat& source, int out) {
+  // File systems without Unix permissions (FAT) refuse modes they cannot
+  // store; the copy is still wanted there.
+  if (fchmod(out, source.st_mode & 0777) != 0 && errno != EPERM) return errno;
+  return CopyData(in, out, source.st_size);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The unnamed file vanishes by itself on any failure, even if the process is
+// killed; linking it in refuses with EEXIST to replace anything.
+int CopyViaAnonymousFile(int in, const struct stat& source, const Descriptor& temp, const std::string& to) {
+  if (const int error = Fill(in, source, temp.Get())) return error;
+  const std::string self = "/proc/self/fd/" + std::to_string(temp.Get());
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+int CopyViaNamedFile(int in, const struct stat& source, const std::string& directory, const std::string& to) {
+  std::string tempPath = directory + "/.vantor-copy-XXXXXX";
+  Descriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
+  if (!temp.IsOpen()) return errno;
+  int error = Fill(in, source, temp.Get());
+  if (error == 0) error = temp.Close();
+  if (error == 0) error = RenameWithoutReplacing(tempPath, to);
+  if (error != 0) unlink(tempPath.c_str());
+  return error;
+}
+
+}  // namespace
+
+int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTempFile temp) {
+  struct stat info;
+  // A cheap early answer; publishing the copy is what guarantees it.
+  if (lstat(to.c_str(), &info) == 0) return EEXIST;
+  // O_NONBLOCK: opening a FIFO must not wait for a writer.
+  const Descriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!source.IsOpen()) return errno;
+  if (fstat(source.Get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  const std::string directory = DirectoryOf(to);
+  if (temp == CopyTempFile::anonymousFirst) {
+    const Descriptor anonymous(open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));
+    if (anonymous.IsOpen()) return CopyViaAnonymousFile(source.Get(), info, anonymous, to);
+    if (!IsTmpFileUnavailable(errno)) return errno;
+  }
+  return CopyViaNamedFile(source.Get(), info, directory, to);
+}

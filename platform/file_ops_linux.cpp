@@ -1,0 +1,43 @@
+#include "platform/file_ops_linux.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/file_ops.h"
+
+namespace {
+
+int LinkThenUnlink(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  if (unlink(from.c_str()) == 0) return 0;
+  const int error = errno;
+  unlink(to.c_str());  // a rename that failed leaves only the old name
+  return error;
+}
+
+class LinuxFileOps : public FileOps {
+ public:
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    return RenameWithoutReplacing(from, to);
+  }
+
+  int CopyNoReplace(const std::string& from, const std::string& to) override { return CopyWithoutReplacing(from, to); }
+
+  int Remove(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : errno; }
+};
+
+}  // namespace
+
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  // Some file systems (NFS, older FUSE ones) reject the flag with EINVAL.
+  if (errno != EINVAL) return errno;
+  return LinkThenUnlink(from, to);
+}
+
+FileOps& SystemFileOps() {
+  static LinuxFileOps ops;
+  return ops;
+}

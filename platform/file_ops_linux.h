@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// The Linux calls behind SystemFileOps. Each gives 0 or an errno value and
+// logs nothing.
+
+// renameat2 with RENAME_NOREPLACE; where the file system refuses that flag,
+// a hard link followed by removing `from`, which refuses to replace as well.
+int RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// Where a copy is assembled before it appears under its name.
+enum class CopyTempFile {
+  // An unnamed file (O_TMPFILE) that is invisible until it is complete;
+  // a named one where the file system has no unnamed files.
+  anonymousFirst,
+  // Always a named temporary file beside the destination.
+  namedOnly,
+};
+
+// Copies the regular file `from` to `to` (which must not exist) with its
+// permission bits. The data goes into a temporary file in the destination's
+// directory that is published only when complete, so `to` is never partial
+// and never replaced. A missing destination directory gives ENOENT, an
+// existing destination EEXIST, a directory source EISDIR and any other
+// non-regular source (a FIFO, a device) EINVAL.
+int CopyWithoutReplacing(const std::string& from, const std::string& to,
+                         CopyTempFile temp = CopyTempFile::anonymousFirst);

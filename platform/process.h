@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/session_signals.h"
+
+struct ProcessOutcome {
+  int startError = 0;  // errno when the program could not be started, else 0
+  int exitStatus = 0;  // the raw wait status once it ended
+};
+
+// Runs `executable` (an absolute path, never looked up on PATH and never
+// handed to a shell) with `arguments` after argv[0], in the launcher's
+// environment and current directory, and waits until it ends. The program
+// starts with default signal dispositions and nothing blocked. While it runs,
+// SIGTERM and SIGHUP sent to the launcher are passed on to it.
+ProcessOutcome RunAndWait(const std::string& executable, const std::vector<std::string>& arguments,
+                          SessionSignals& signals);

@@ -1,0 +1,62 @@
+#include "platform/process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+// Everything the program inherits from the launcher's signal state is reset:
+// the launcher itself records these signals, and may run with some ignored.
+bool PrepareCleanSignalState(posix_spawnattr_t& attributes) {
+  sigset_t all, none;
+  sigfillset(&all);
+  sigdelset(&all, SIGKILL);
+  sigdelset(&all, SIGSTOP);
+  sigemptyset(&none);
+  return posix_spawnattr_init(&attributes) == 0 && posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+}
+
+int WaitForExit(pid_t child, SessionSignals& signals) {
+  for (;;) {
+    int status = 0;
+    pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) return status;
+    if (ended < 0 && errno != EINTR) return 0;
+    for (int forwarded = signals.TakeSignalToForward(); forwarded != 0; forwarded = signals.TakeSignalToForward())
+      kill(child, forwarded);
+    struct pollfd wake = {signals.WakeDescriptor(), POLLIN, 0};
+    poll(&wake, 1, wake.fd < 0 ? 100 : -1);
+    signals.Drain();
+  }
+}
+
+}  // namespace
+
+ProcessOutcome RunAndWait(const std::string& executable, const std::vector<std::string>& arguments,
+                          SessionSignals& signals) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(executable.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  ProcessOutcome outcome;
+  posix_spawnattr_t attributes;
+  if (!PrepareCleanSignalState(attributes)) {
+    outcome.startError = ENOMEM;
+    return outcome;
+  }
+  pid_t child = 0;
+  // posix_spawn (not posix_spawnp): no PATH search, and a file that is neither
+  // a binary nor a #! script fails with ENOEXEC instead of going to /bin/sh.
+  outcome.startError = posix_spawn(&child, executable.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (outcome.startError == 0) outcome.exitStatus = WaitForExit(child, signals);
+  return outcome;
+}

@@ -1,0 +1,71 @@
+#include "platform/session_signals.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const int kHandledSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD};
+
+volatile sig_atomic_t g_stopRequested = 0;
+volatile sig_atomic_t g_termPending = 0;
+volatile sig_atomic_t g_hupPending = 0;
+int g_wakePipe[2] = {-1, -1};
+
+extern "C" void RecordSignal(int signalNumber) {
+  int savedErrno = errno;
+  if (signalNumber == SIGTERM) g_termPending = 1;
+  if (signalNumber == SIGHUP) g_hupPending = 1;
+  if (signalNumber != SIGCHLD) g_stopRequested = 1;
+  char byte = 0;
+  ssize_t ignored = write(g_wakePipe[1], &byte, 1);  // a full pipe already wakes the waiter
+  (void)ignored;
+  errno = savedErrno;
+}
+
+}  // namespace
+
+SessionSignals::SessionSignals() {
+  g_stopRequested = g_termPending = g_hupPending = 0;
+  if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wakePipe[0] = g_wakePipe[1] = -1;
+  struct sigaction action = {};
+  action.sa_handler = RecordSignal;
+  action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigemptyset(&action.sa_mask);
+  for (int i = 0; i < 5; ++i) {
+    sigaction(kHandledSignals[i], nullptr, &m_previous[i]);
+    // A signal the player's shell told us to ignore (nohup, say) stays ignored.
+    if (m_previous[i].sa_handler != SIG_IGN || kHandledSignals[i] == SIGCHLD)
+      sigaction(kHandledSignals[i], &action, nullptr);
+  }
+}
+
+SessionSignals::~SessionSignals() {
+  for (int i = 0; i < 5; ++i) sigaction(kHandledSignals[i], &m_previous[i], nullptr);
+  close(g_wakePipe[0]);
+  close(g_wakePipe[1]);
+  g_wakePipe[0] = g_wakePipe[1] = -1;
+}
+
+bool SessionSignals::StopRequested() const { return g_stopRequested != 0; }
+
+int SessionSignals::TakeSignalToForward() {
+  if (g_termPending) {
+    g_termPending = 0;
+    return SIGTERM;
+  }
+  if (g_hupPending) {
+    g_hupPending = 0;
+    return SIGHUP;
+  }
+  return 0;
+}
+
+int SessionSignals::WakeDescriptor() const { return g_wakePipe[0]; }
+
+void SessionSignals::Drain() {
+  char buffer[64];
+  while (read(g_wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_ops.h"
+#include "staging/file_pair.h"
+
+// The three file steps of staging and roll-back, each true on success. Only a
+// failed copy is reported: one message naming both paths and the system error.
+
+// Puts the source at the destination without ever replacing a file there: a
+// rename, or when that fails a copy followed by removing the source. Once the
+// copy succeeded the move counts as done, even if the source stays behind.
+bool MoveFile(FileOps& files, const FilePair& pair);
+
+// Copies the source to the destination, which must not exist yet.
+bool CopyFile(FileOps& files, const FilePair& pair);
+
+// Deletes the file; a failure is reported by nobody.
+bool RemoveFile(FileOps& files, const std::string& path);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <libxml/tree.h>
+
+#include "script/script_paths.h"
+#include "staging/file_pair.h"
+
+// Turns the script's `files` element into the move list and the copy list,
+// both in script order, with every path resolved. Touches nothing on disk.
+void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/file_ops.h"
+#include "staging/file_pair.h"
+
+// How many leading entries of each list have been put in place.
+struct StagingProgress {
+  int moves = 0;
+  int copies = 0;
+};
+
+// Performs every move, then every copy, in list order, stopping at the first
+// failure, or before the next step once `stopRequested` says so. Gives true
+// only when every step succeeded.
+bool ApplyStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
+                  const std::function<bool()>& stopRequested);
+
+// Undoes the completed steps, newest first: copies are removed, then moved
+// files go back. The first undo step that fails stops every further one.
+void RollBackStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files);

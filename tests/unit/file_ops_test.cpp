@@ -1,0 +1,199 @@
+#include <cerrno>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_ops.h"
+#include "platform/file_ops_linux.h"
+#include "tests/support/file_tree.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const CopyTempFile kTempFiles[] = {CopyTempFile::anonymousFirst, CopyTempFile::namedOnly};
+
+std::string RandomBytes(size_t size) {
+  std::mt19937 generator(static_cast<unsigned>(size));
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(generator());
+  return bytes;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : m_previous(umask(mask)) {}
+  ~ScopedUmask() { umask(m_previous); }
+
+ private:
+  mode_t m_previous;
+};
+
+// Lets this process write no file beyond `bytes`, as a full disk would:
+// writes past it fail with EFBIG.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    m_handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_previous;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_previous);
+    signal(SIGXFSZ, m_handler);
+  }
+
+ private:
+  rlimit m_previous{};
+  sighandler_t m_handler;
+};
+
+const char* Describe(CopyTempFile temp) { return temp == CopyTempFile::namedOnly ? "named temp" : "O_TMPFILE"; }
+
+// Runs `test(temp, sourceDirectory)` for each way of making the temporary
+// file, with the source on the destination's file system and on another one.
+template <typename Test>
+void ForEachCopySetting(Test test) {
+  const std::unique_ptr<TempDir> other = TempDirOnOtherFileSystem();
+  for (CopyTempFile temp : kTempFiles) {
+    const TempDir sameFileSystem;
+    const TempDir* const sources[] = {&sameFileSystem, other.get()};
+    for (const TempDir* source : sources) {
+      if (!source) continue;
+      SCOPED_TRACE(std::string(Describe(temp)) + ", source in " + source->Path());
+      test(temp, *source);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(CopyWithoutReplacing, CopiesEveryByteAndThePermissionBitsWhateverTheUmask) {
+  ForEachCopySetting([](CopyTempFile temp, const TempDir& sourceDir) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{(3 << 20) + 123}}) {
+      SCOPED_TRACE(size);
+      const TempDir target;
+      const std::string content = RandomBytes(size);
+      const std::string source = sourceDir / ("source-" + std::to_string(size));
+      WriteFileWithMode(source, content, 0751);
+      const ScopedUmask umask(077);
+
+      ASSERT_EQ(CopyWithoutReplacing(source, target / "copy", temp), 0);
+
+      EXPECT_TRUE(ReadFile(target / "copy") == content);
+      EXPECT_EQ(ModeOf(target / "copy"), 0751u);
+      EXPECT_EQ(EntryNames(target.Path()), std::vector<std::string>{"copy"});
+      EXPECT_TRUE(ReadFile(source) == content);
+    }
+  });
+}
+
+TEST(CopyWithoutReplacing, LeavesNothingBehindWhenTheDiskFillsUp) {
+  ForEachCopySetting([](CopyTempFile temp, const TempDir& sourceDir) {
+    const TempDir target;
+    WriteFile(sourceDir / "big", RandomBytes(3 << 20));
+    int result;
+    {
+      const ScopedFileSizeLimit limit(1 << 20);
+      result = CopyWithoutReplacing(sourceDir / "big", target / "copy", temp);
+    }
+    EXPECT_EQ(result, EFBIG);
+    EXPECT_TRUE(EntryNames(target.Path()).empty());
+  });
+}
+
+TEST(CopyWithoutReplacing, NeverReplacesWhatIsAtTheDestination) {
+  const struct {
+    const char* what;
+    void (*make)(const std::string& path);
+  } kDestinations[] = {
+      {"file", [](const std::string& path) { WriteFileWithMode(path, "old", 0600); }},
+      {"dangling link", [](const std::string& path) { ASSERT_EQ(symlink("nowhere", path.c_str()), 0); }},
+      {"directory", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }},
+  };
+  for (CopyTempFile temp : kTempFiles) {
+    for (const auto& destination : kDestinations) {
+      SCOPED_TRACE(std::string(Describe(temp)) + ", " + destination.what);
+      const TempDir dir;
+      WriteFile(dir / "source", "new");
+      destination.make(dir / "target");
+      const TreeSnapshot before = SnapshotTree(dir.Path());
+
+      EXPECT_EQ(CopyWithoutReplacing(dir / "source", dir / "target", temp), EEXIST);
+      EXPECT_EQ(SnapshotTree(dir.Path()), before);
+    }
+  }
+}
+
+TEST(CopyWithoutReplacing, RefusesSourcesThatAreNotRegularFilesWithoutWaiting) {
+  const TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir / "directory").c_str(), 0700), 0);
+  const struct {
+    const char* source;
+    int error;
+  } kSources[] = {{"fifo", EINVAL}, {"directory", EISDIR}, {"missing", ENOENT}};
+  const TreeSnapshot before = SnapshotTree(dir.Path());
+  for (const auto& source : kSources) {
+    SCOPED_TRACE(source.source);
+    EXPECT_EQ(CopyWithoutReplacing(dir / source.source, dir / "copy"), source.error);
+    EXPECT_EQ(SnapshotTree(dir.Path()), before);
+  }
+}
+
+TEST(CopyWithoutReplacing, NeverCreatesAMissingDirectory) {
+  for (CopyTempFile temp : kTempFiles) {
+    SCOPED_TRACE(Describe(temp));
+    const TempDir dir;
+    WriteFile(dir / "source", "data");
+    const TreeSnapshot before = SnapshotTree(dir.Path());
+
+    EXPECT_EQ(CopyWithoutReplacing(dir / "source", dir / "missing/copy", temp), ENOENT);
+    EXPECT_EQ(SnapshotTree(dir.Path()), before);
+  }
+}
+
+TEST(SystemFileOps, RenameNoReplaceMovesOnlyOntoAFreeName) {
+  const TempDir dir;
+  WriteFileWithMode(dir / "a", "A", 0644);
+  WriteFileWithMode(dir / "b", "B", 0644);
+  FileOps& files = SystemFileOps();
+
+  EXPECT_EQ(files.RenameNoReplace(dir / "a", dir / "b"), EEXIST);
+  EXPECT_EQ(files.RenameNoReplace(dir / "a", dir / "missing/a"), ENOENT);
+  EXPECT_EQ(SnapshotTree(dir.Path()), (TreeSnapshot{{"a", "file 644 A"}, {"b", "file 644 B"}}));
+
+  EXPECT_EQ(files.RenameNoReplace(dir / "a", dir / "c"), 0);
+  EXPECT_EQ(SnapshotTree(dir.Path()), (TreeSnapshot{{"b", "file 644 B"}, {"c", "file 644 A"}}));
+}
+
+TEST(SystemFileOps, RemoveDeletesFilesButNeverDirectories) {
+  const TempDir dir;
+  WriteFile(dir / "file", "x");
+  ASSERT_EQ(mkdir((dir / "directory").c_str(), 0700), 0);
+  FileOps& files = SystemFileOps();
+
+  EXPECT_EQ(files.Remove(dir / "file"), 0);
+  EXPECT_EQ(files.Remove(dir / "file"), ENOENT);
+  EXPECT_EQ(files.Remove(dir / "directory"), EISDIR);
+  EXPECT_EQ(EntryNames(dir.Path()), std::vector<std::string>{"directory"});
+}
+
+TEST(SystemFileOps, CopyNoReplaceIsTheCopyWithoutReplacing) {
+  const TempDir dir;
+  WriteFileWithMode(dir / "source", "data", 0640);
+
+  EXPECT_EQ(SystemFileOps().CopyNoReplace(dir / "source", dir / "copy"), 0);
+  EXPECT_EQ(SystemFileOps().CopyNoReplace(dir / "source", dir / "copy"), EEXIST);
+  EXPECT_EQ(SnapshotTree(dir.Path()), (TreeSnapshot{{"copy", "file 640 data"}, {"source", "file 640 data"}}));
+}

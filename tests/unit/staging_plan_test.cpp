@@ -1,0 +1,111 @@
+#include <climits>
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <memory>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "staging/staging_plan.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// A row of the table. In every text {G} stands for the game directory, {M}
+// for the mod directory and {C} for the current directory.
+struct PlanCase {
+  const char* what;
+  std::string directories;  // the gamedir and moddir elements
+  std::string files;        // what follows the modes element
+  Pairs moves;
+  Pairs copies;
+};
+
+const char kDirectories[] = "<gamedir>/vantor-plan/Games/TheGame</gamedir><moddir>/vantor-plan/Mods/M1/</moddir>";
+
+std::string WorkingDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+std::string Fill(std::string text) {
+  const std::pair<std::string, std::string> kPlaceholders[] = {
+      {"{G}", "/vantor-plan/Games/TheGame"}, {"{M}", "/vantor-plan/Mods/M1"}, {"{C}", WorkingDirectory()}};
+  for (const auto& [name, value] : kPlaceholders) {
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+      text.replace(at, name.size(), value);
+  }
+  return text;
+}
+
+Pairs Filled(Pairs pairs) {
+  for (auto& [source, destination] : pairs) {
+    source = Fill(source);
+    destination = Fill(destination);
+  }
+  return pairs;
+}
+
+Pairs AsPairs(const FileList& list) {
+  Pairs pairs;
+  for (const FilePair& pair : list) pairs.emplace_back(pair.source, pair.destination);
+  return pairs;
+}
+
+using XmlDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+XmlDocument ParseScript(const PlanCase& test) {
+  const std::string text = "<launcherscript>" + test.directories + "<modes><defaultmode>game</defaultmode></modes>" +
+                           test.files + "</launcherscript>";
+  return XmlDocument(xmlReadMemory(text.data(), static_cast<int>(text.size()), "script.xml", nullptr, 0), xmlFreeDoc);
+}
+
+}  // namespace
+
+TEST(BuildStagingPlan, SortsTheFilesIntoMovesAndCopiesWithResolvedPaths) {
+  const PlanCase kCases[] = {
+      {"no files element", kDirectories, "", {}, {}},
+      {"an empty files element", kDirectories, "<files/>", {}, {}},
+      {"moves and copies apart, each in script order", kDirectories,
+       "<files><file method='copy'><src dir='mod'>Data/A.big</src><dest dir='game'>A.big</dest></file>"
+       "<file method='move'><src dir='game'>B.ini</src><dest dir='mod'>Backup/B.ini</dest></file>"
+       "<file method='copy'><src dir='mod'>C.big</src><dest dir='game'>Data/C.big</dest></file></files>",
+       {{"{G}/B.ini", "{M}/Backup/B.ini"}},
+       {{"{M}/Data/A.big", "{G}/A.big"}, {"{M}/C.big", "{G}/Data/C.big"}}},
+      {"relative texts climb, absolute ones ignore their base", kDirectories,
+       "<files><file method='copy'><src dir='mod'>..\\Shared\\x.ini</src>"
+       "<dest dir='game'>/Other/y.ini</dest></file></files>",
+       {},
+       {{"/vantor-plan/Mods/Shared/x.ini", "/Other/y.ini"}}},
+      {"comments and white space between the files", kDirectories,
+       "<files>\n  <!-- first -->\n"
+       "  <file method='move'><src dir='mod'>a</src><dest dir='game'>a</dest></file>\n</files>",
+       {{"{M}/a", "{G}/a"}},
+       {}},
+      {"no game or mod directory: the current one", "",
+       "<files><file method='move'><src dir='mod'>a</src><dest dir='game'>b</dest></file></files>",
+       {{"{C}/a", "{C}/b"}},
+       {}},
+      {"values the validation refuses", kDirectories,
+       "<files><file method='Move'><src dir='mod'>a</src><dest dir='game'>a</dest></file>"
+       "<file method='copy'><src dir='elsewhere'>rel/x</src><dest>rel/y</dest></file></files>",
+       {},
+       {{"rel/x", "rel/y"}}},
+  };
+  for (const PlanCase& test : kCases) {
+    SCOPED_TRACE(test.what);
+    const XmlDocument document = ParseScript(test);
+    ASSERT_TRUE(document);
+    const LogCapture log;
+    DiskNameCache names;
+    FileList moves, copies;
+
+    BuildStagingPlan(document.get(), names, moves, copies);
+
+    EXPECT_EQ(AsPairs(moves), Filled(test.moves));
+    EXPECT_EQ(AsPairs(copies), Filled(test.copies));
+    EXPECT_TRUE(log.Errors().empty());
+  }
+}

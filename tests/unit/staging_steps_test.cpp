@@ -1,0 +1,250 @@
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
+
+#include "staging/staging_steps.h"
+#include "tests/support/fault_file_ops.h"
+#include "tests/support/file_tree.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
+
+
+namespace {
+
+const char kFileExists[] = " (error 17: file exists)";
+
+// A mod directory holding the files to stage and an empty game directory.
+class StagingTree {
+ public:
+  StagingTree() {
+    WriteFileWithMode(Mod("a.ini"), "mod a", 0644);
+    WriteFileWithMode(Mod("b.ini"), "mod b", 0600);
+    WriteFileWithMode(Mod("c.ini"), "mod c", 0640);
+    WriteFileWithMode(Mod("x.dat"), "mod x", 0755);
+    WriteFileWithMode(Mod("y.dat"), "mod y", 0444);
+    mkdir(Game("").c_str(), 0755);
+  }
+
+  std::string Mod(const std::string& name) const { return m_dir / ("mod/" + name); }
+  std::string Game(const std::string& name) const { return m_dir / ("game/" + name); }
+  FilePair ModToGame(const std::string& name) const { return {Mod(name), Game(name)}; }
+  TreeSnapshot Snapshot() const { return SnapshotTree(m_dir.Path()); }
+
+ private:
+  TempDir m_dir;
+};
+
+// `tree` after the mod file `name` was moved or copied into the game directory.
+TreeSnapshot MovedToGame(TreeSnapshot tree, const std::string& name) {
+  tree["game/" + name] = tree.at("mod/" + name);
+  tree.erase("mod/" + name);
+  return tree;
+}
+TreeSnapshot CopiedToGame(TreeSnapshot tree, const std::string& name) {
+  tree["game/" + name] = tree.at("mod/" + name);
+  return tree;
+}
+
+std::string CopyFailure(const FilePair& pair, const std::string& suffix) {
+  return "Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + suffix;
+}
+
+std::pair<int, int> Counts(const StagingProgress& progress) { return {progress.moves, progress.copies}; }
+
+const std::function<bool()> kNeverStop = [] { return false; };
+
+class StagingStepsTest : public ::testing::Test {
+ protected:
+  bool Apply(const FileList& moves, const FileList& copies) {
+    return ApplyStaging(moves, copies, progress, files, kNeverStop);
+  }
+  void RollBack(const FileList& moves, const FileList& copies) { RollBackStaging(moves, copies, progress, files); }
+
+  StagingTree tree;
+  LogCapture log;
+  FaultFileOps files;
+  StagingProgress progress;
+};
+
+}  // namespace
+
+TEST_F(StagingStepsTest, EmptyListsTouchNothing) {
+  EXPECT_TRUE(Apply({}, {}));
+  RollBack({}, {});
+  EXPECT_EQ(files.OperationCount(), 0);
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+}
+
+TEST_F(StagingStepsTest, AppliesEveryStepKeepingModesAndRollsBackToTheSameTree) {
+  const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
+  const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat")};
+  const TreeSnapshot before = tree.Snapshot();
+
+  EXPECT_TRUE(Apply(moves, copies));
+  EXPECT_EQ(Counts(progress), std::make_pair(2, 2));
+  EXPECT_EQ(tree.Snapshot(),
+            CopiedToGame(CopiedToGame(MovedToGame(MovedToGame(before, "a.ini"), "b.ini"), "x.dat"), "y.dat"));
+
+  RollBack(moves, copies);
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+// The copy takes the name the move has just freed, so it works only after the
+// move, and the move can go back only once the copy is gone.
+TEST_F(StagingStepsTest, MovesComeBeforeCopiesAndAreUndoneAfterThem) {
+  const FileList moves{tree.ModToGame("a.ini")};
+  const FileList copies{{tree.Mod("x.dat"), tree.Mod("a.ini")}};
+  const TreeSnapshot before = tree.Snapshot();
+
+  EXPECT_TRUE(Apply(moves, copies));
+  RollBack(moves, copies);
+  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(StagingStepsTest, AMoveOntoAnExistingFileFailsAndOnlyTheEarlierMovesAreUndone) {
+  WriteFileWithMode(tree.Game("b.ini"), "game b", 0644);
+  const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini"), tree.ModToGame("c.ini")};
+  const FileList copies{tree.ModToGame("x.dat")};
+  const TreeSnapshot before = tree.Snapshot();
+
+  EXPECT_FALSE(Apply(moves, copies));
+  EXPECT_EQ(Counts(progress), std::make_pair(1, 0));
+  EXPECT_EQ(tree.Snapshot(), MovedToGame(before, "a.ini"));
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(moves[1], kFileExists)});
+
+  RollBack(moves, copies);
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(StagingStepsTest, ACopyOntoAnExistingFileFailsAndThatFileIsLeftAlone) {
+  WriteFileWithMode(tree.Game("y.dat"), "game y", 0600);
+  const FileList moves{tree.ModToGame("a.ini")};
+  const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat")};
+  const TreeSnapshot before = tree.Snapshot();
+
+  EXPECT_FALSE(Apply(moves, copies));
+  EXPECT_EQ(Counts(progress), std::make_pair(1, 1));
+  EXPECT_EQ(tree.Snapshot(), CopiedToGame(MovedToGame(before, "a.ini"), "x.dat"));
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(copies[1], kFileExists)});
+
+  RollBack(moves, copies);
+  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST_F(StagingStepsTest, ACopyIntoAMissingDirectoryFailsAndCreatesNothing) {
+  const FileList copies{{tree.Mod("x.dat"), tree.Game("missing/x.dat")}};
+  const TreeSnapshot before = tree.Snapshot();
+
+  EXPECT_FALSE(Apply({}, copies));
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(copies[0], " (error 2: no such file or directory)")});
+}
+
+TEST_F(StagingStepsTest, AFailedRemovalStopsTheWholeRollBackSilently) {
+  const FileList moves{tree.ModToGame("a.ini")};
+  const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat"), tree.ModToGame("c.ini")};
+  files.FailOperation(6, EBUSY);  // 1-4 apply; 5 removes c.ini, 6 y.dat
+  ASSERT_TRUE(Apply(moves, copies));
+  TreeSnapshot expected = tree.Snapshot();
+  expected.erase("game/c.ini");
+
+  RollBack(moves, copies);
+  EXPECT_EQ(Counts(progress), std::make_pair(1, 2));
+  EXPECT_EQ(tree.Snapshot(), expected);
+  EXPECT_EQ(files.OperationCount(), 6);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(StagingStepsTest, AMoveWhoseSourceCannotBeDeletedCountsAsDoneButStopsTheRollBack) {
+  const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
+  files.FailOperation(2, EXDEV);   // renaming b.ini; 3 copies it
+  files.FailOperation(4, EACCES);  // removing the source of b.ini
+  const TreeSnapshot before = tree.Snapshot();
+
+  EXPECT_TRUE(Apply(moves, {}));
+  EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
+  const TreeSnapshot applied = CopiedToGame(MovedToGame(before, "a.ini"), "b.ini");
+  EXPECT_EQ(tree.Snapshot(), applied);
+  EXPECT_TRUE(log.Errors().empty());
+
+  RollBack(moves, {});
+  EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
+  EXPECT_EQ(tree.Snapshot(), applied);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure({tree.Game("b.ini"), tree.Mod("b.ini")}, kFileExists)});
+  EXPECT_EQ(files.OperationCount(), 6);
+}
+
+TEST_F(StagingStepsTest, AMoveAcrossFileSystemsCopiesAndDeletesBothWays) {
+  const std::unique_ptr<TempDir> other = TempDirOnOtherFileSystem();
+  if (!other) GTEST_SKIP() << "no second file system";
+  WriteFileWithMode(*other / "far.ini", "far", 0640);
+  const FileList moves{{*other / "far.ini", tree.Game("far.ini")}};
+  const TreeSnapshot beforeHere = tree.Snapshot();
+  const TreeSnapshot beforeThere = SnapshotTree(other->Path());
+
+  EXPECT_TRUE(Apply(moves, {}));
+  EXPECT_TRUE(SnapshotTree(other->Path()).empty());
+  TreeSnapshot expected = beforeHere;
+  expected["game/far.ini"] = beforeThere.at("far.ini");
+  EXPECT_EQ(tree.Snapshot(), expected);
+
+  RollBack(moves, {});
+  EXPECT_EQ(tree.Snapshot(), beforeHere);
+  EXPECT_EQ(SnapshotTree(other->Path()), beforeThere);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST(StagingSteps, StopRequestedEndsApplyingBeforeTheNextStep) {
+  const struct {
+    int stepsBeforeStop;
+    bool result;
+    std::pair<int, int> counts;
+  } kCases[] = {{0, false, {0, 0}}, {1, false, {1, 0}}, {2, false, {2, 0}}, {3, true, {2, 1}}};
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.stepsBeforeStop);
+    const StagingTree tree;
+    const LogCapture log;
+    const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
+    const FileList copies{tree.ModToGame("x.dat")};
+    const TreeSnapshot before = tree.Snapshot();
+    int asked = 0;
+    StagingProgress progress;
+
+    EXPECT_EQ(ApplyStaging(moves, copies, progress, SystemFileOps(), [&] { return asked++ >= test.stepsBeforeStop; }),
+              test.result);
+    EXPECT_EQ(Counts(progress), test.counts);
+    EXPECT_TRUE(log.Errors().empty());
+    RollBackStaging(moves, copies, progress, SystemFileOps());
+    EXPECT_EQ(tree.Snapshot(), before);
+  }
+}
+
+// Numbering of a clean run: 1-2 rename the moves, 3-4 copy. A failed rename
+// falls back to a copy, so every apply step fails once in some run.
+TEST(StagingSteps, AnySingleFailureWhileApplyingIsUndoneCompletely) {
+  for (int failing = 1; failing <= 4; ++failing) {
+    SCOPED_TRACE(failing);
+    const StagingTree tree;
+    const LogCapture log;
+    const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
+    const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat")};
+    const TreeSnapshot before = tree.Snapshot();
+    FaultFileOps files;
+    files.FailOperation(failing, EIO);
+    StagingProgress progress;
+
+    ApplyStaging(moves, copies, progress, files, kNeverStop);
+    RollBackStaging(moves, copies, progress, files);
+    EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+    EXPECT_EQ(tree.Snapshot(), before);
+  }
+}
