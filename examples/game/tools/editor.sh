@@ -1,0 +1,2 @@
+#!/bin/sh
+echo "  [editor] the level editor ran with options: $*"

@@ -1,0 +1,73 @@
+// The launcher exactly as players get it, plus a modal-dialog hook: instead of
+// showing a message box or log dialog, it appends what the player would have
+// seen to the file named by VANTOR_DIALOG_RECORD and answers OK. Built as
+// build/probe/vantor so that its application name is the real one.
+#include <cstdio>
+#include <cstdlib>
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include "app/arguments.h"
+#include "app/vantor_app.h"
+
+namespace {
+
+std::string Escaped(const wxString& text) {
+  std::string out;
+  for (char c : text.utf8_string()) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c == '\\') out += "\\\\";
+    else out += c;
+  }
+  return out;
+}
+
+const char* IconName(long style) {
+  if (style & wxICON_ERROR) return "error";
+  if (style & wxICON_INFORMATION) return "information";
+  if (style & wxICON_WARNING) return "warning";
+  return "none";
+}
+
+void CollectRows(wxWindow* window, FILE* out) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (auto* list = dynamic_cast<wxListCtrl*>(child)) {
+      for (long row = 0; row < list->GetItemCount(); ++row)
+        std::fprintf(out, "row: %s\n", Escaped(list->GetItemText(row, 0)).c_str());
+    }
+    CollectRows(child, out);
+  }
+}
+
+class RecordingHook : public wxModalDialogHook {
+ protected:
+  int Enter(wxDialog* dialog) override {
+    const char* path = std::getenv("VANTOR_DIALOG_RECORD");
+    FILE* out = path ? std::fopen(path, "a") : stderr;
+    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+      std::fprintf(out, "box\ntitle: %s\nicon: %s\nmessage: %s\n", Escaped(box->GetCaption()).c_str(),
+                   IconName(box->GetMessageDialogStyle()), Escaped(box->GetMessage()).c_str());
+    } else {
+      std::fprintf(out, "dialog\ntitle: %s\n", Escaped(dialog->GetTitle()).c_str());
+      CollectRows(dialog, out);
+    }
+    std::fprintf(out, "end\n");
+    if (out != stderr) std::fclose(out);
+    return wxID_OK;
+  }
+  void Exit(wxDialog*) override {}
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(VantorApp);
+
+int main(int argc, char** argv) {
+  RecordingHook hook;
+  hook.Register();
+  return RunLauncherProcess(argc, argv);
+}

@@ -1,0 +1,35 @@
+#include "tests/e2e/game_fixture.h"
+
+#include <filesystem>
+
+GameWorld::GameWorld(const std::string& gameDirName) : m_gameDir(m_root / gameDirName) {
+  std::filesystem::create_directories(Cwd());
+  std::filesystem::create_directories(m_gameDir);
+  std::filesystem::create_directories(ModDir());
+  InstallGame(m_gameDir + "/game");
+}
+
+void GameWorld::InstallGame(const std::string& path) const {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::copy_file(FakeGamePath(), path, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+void GameWorld::WriteScript(const std::string& xml) const { WriteFile(Cwd() + "/default.xml", xml); }
+
+LaunchOutcome GameWorld::Run(Launch launch) const {
+  if (launch.cwd.empty()) launch.cwd = Cwd();
+  launch.env.emplace("FAKE_GAME_RECORD", RecordPath());
+  return RunLauncher(launch);
+}
+
+std::string XmlText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}

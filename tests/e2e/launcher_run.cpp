@@ -1,0 +1,113 @@
+#include "tests/e2e/launcher_run.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/temp_dir.h"
+
+std::string LauncherPath() { return VANTOR_BINARY_DIR "/vantor"; }
+std::string FakeGamePath() { return VANTOR_BINARY_DIR "/tests/e2e/fake_game"; }
+
+namespace {
+
+std::string ProbeLauncherPath() { return VANTOR_BINARY_DIR "/probe/vantor"; }
+
+std::string Unescaped(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      char next = text[++i];
+      out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::vector<SeenDialog> ParseDialogs(const std::string& record) {
+  std::vector<SeenDialog> dialogs;
+  std::istringstream lines(record);
+  SeenDialog current;
+  for (std::string line; std::getline(lines, line);) {
+    auto value = [&line](size_t prefix) { return Unescaped(line.substr(prefix)); };
+    if (line == "box") current = SeenDialog{true};
+    else if (line == "dialog") current = SeenDialog{false};
+    else if (line.rfind("title: ", 0) == 0) current.title = value(7);
+    else if (line.rfind("icon: ", 0) == 0) current.icon = value(6);
+    else if (line.rfind("message: ", 0) == 0) current.message = value(9);
+    else if (line.rfind("row: ", 0) == 0) current.rows.push_back(value(5));
+    else if (line == "end") dialogs.push_back(current);
+  }
+  return dialogs;
+}
+
+[[noreturn]] void ExecLauncher(const Launch& launch, const std::string& dir) {
+  if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
+  int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int in = open("/dev/null", O_RDONLY);
+  dup2(in, 0);
+  dup2(out, 1);
+  dup2(err, 2);
+  if (!launch.withDisplay) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+  }
+  setenv("VANTOR_DIALOG_RECORD", (dir + "/dialogs").c_str(), 1);
+  for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
+  std::string program = launch.withDisplay ? ProbeLauncherPath() : LauncherPath();
+  std::vector<char*> argv{program.data()};
+  std::vector<std::string> args = launch.args;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+RunningLauncher StartLauncher(const Launch& launch) {
+  RunningLauncher running;
+  char pattern[] = "/tmp/vantor-run-XXXXXX";
+  running.outputDir = mkdtemp(pattern);
+  running.timeoutSeconds = launch.timeoutSeconds;
+  running.pid = fork();
+  if (running.pid == 0) ExecLauncher(launch, running.outputDir);
+  return running;
+}
+
+LaunchOutcome FinishLauncher(const RunningLauncher& running) {
+  LaunchOutcome outcome;
+  int status = 0;
+  for (int waited = 0; waitpid(running.pid, &status, WNOHANG) == 0; ++waited) {
+    if (waited > running.timeoutSeconds * 100) {
+      kill(running.pid, SIGKILL);
+      waitpid(running.pid, &status, 0);
+      break;
+    }
+    usleep(10000);
+  }
+  if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) outcome.killedBy = WTERMSIG(status);
+  const std::string& dir = running.outputDir;
+  outcome.out = ReadFile(dir + "/out");
+  outcome.err = ReadFile(dir + "/err");
+  outcome.dialogs = ParseDialogs(ReadFile(dir + "/dialogs"));
+  for (const char* name : {"/out", "/err", "/dialogs"}) unlink((dir + name).c_str());
+  rmdir(dir.c_str());
+  return outcome;
+}
+
+LaunchOutcome RunLauncher(const Launch& launch) { return FinishLauncher(StartLauncher(launch)); }
+
+// Asks the launcher itself: with a usable display, its help is a dialog.
+bool HaveDisplay() {
+  static const bool available =
+      std::getenv("DISPLAY") && !RunLauncher({{"-h"}, "", {}, true, 20}).dialogs.empty();
+  return available;
+}

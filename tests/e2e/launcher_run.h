@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// One message box or log dialog the player would have seen.
+struct SeenDialog {
+  bool isMessageBox = false;  // else the several-messages log dialog
+  std::string title;
+  std::string icon;     // message boxes: "error", "information", ...
+  std::string message;  // message boxes: the whole text
+  std::vector<std::string> rows;  // log dialogs: every message, oldest first
+};
+
+struct LaunchOutcome {
+  int exitCode = -1;    // -1 when it did not exit normally
+  int killedBy = 0;     // the signal that ended it, if any
+  std::string out, err;
+  std::vector<SeenDialog> dialogs;
+};
+
+struct Launch {
+  std::vector<std::string> args;
+  std::string cwd;                           // empty: the test's own
+  std::map<std::string, std::string> env;    // added to the test's environment
+  bool withDisplay = false;                  // else run as on a machine without one
+  int timeoutSeconds = 60;
+};
+
+// A launcher started and not yet waited for.
+struct RunningLauncher {
+  int pid = -1;
+  std::string outputDir;  // owned by the run; removed by FinishLauncher
+  int timeoutSeconds = 60;
+};
+
+// Starts the launcher as a player would. With a display it is the build whose
+// dialogs are recorded instead of shown.
+RunningLauncher StartLauncher(const Launch& launch);
+// Waits for it to end (killing it after its timeout) and collects what it said.
+LaunchOutcome FinishLauncher(const RunningLauncher& running);
+// Both at once.
+LaunchOutcome RunLauncher(const Launch& launch);
+
+// True when the tests were given a display (DISPLAY set and usable).
+bool HaveDisplay();
+
+// Path of the fake game built beside the launcher.
+std::string FakeGamePath();
+// Path of the launcher as players get it.
+std::string LauncherPath();

@@ -1,0 +1,106 @@
+// The whole job: the mod's files are in place while the game runs, and the
+// game and mod directories are exactly as before once the launcher has ended,
+// whether the session went well, a step failed, or a signal arrived.
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/e2e/game_fixture.h"
+#include "tests/support/file_tree.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A game whose textures the mod replaces (moving the original aside) and to
+// which it adds shaders by copying them.
+class ModdedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(world.GameDir() + "/data/textures.txt", "original textures");
+    WriteFile(world.ModDir() + "/Data/textures.txt", "mod textures");
+    WriteFile(world.ModDir() + "/Data/shaders.txt", "mod shaders");
+    world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
+                      XmlText(world.ModDir()) +
+                      "</moddir><modes><defaultmode>game</defaultmode></modes><files>"
+                      "<file method=\"move\"><src dir=\"game\">data\\textures.txt</src>"
+                      "<dest dir=\"mod\">data\\textures.original.txt</dest></file>"
+                      "<file method=\"move\"><src dir=\"mod\">data\\textures.txt</src>"
+                      "<dest dir=\"game\">data\\textures.txt</dest></file>"
+                      "<file method=\"copy\"><src dir=\"mod\">data\\shaders.txt</src>"
+                      "<dest dir=\"game\">data\\shaders.txt</dest></file>"
+                      "</files></launcherscript>");
+    gameBefore = SnapshotTree(world.GameDir());
+    modBefore = SnapshotTree(world.ModDir());
+  }
+
+  void ExpectBothDirectoriesAsBefore() {
+    EXPECT_EQ(SnapshotTree(world.GameDir()), gameBefore);
+    EXPECT_EQ(SnapshotTree(world.ModDir()), modBefore);
+  }
+
+  std::map<std::string, std::string> LookAtTheModsFiles() {
+    return {{"FAKE_GAME_LOOK", world.GameDir() + "/data/textures.txt:" + world.GameDir() + "/data/shaders.txt"}};
+  }
+
+  GameWorld world;
+  TreeSnapshot gameBefore, modBefore;
+};
+
+TEST_F(ModdedGame, TheGameSeesTheModAndTheDirectoriesEndAsBefore) {
+  LaunchOutcome run = world.Run({{}, "", LookAtTheModsFiles()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Contains(world.Record(), "/data/textures.txt=mod textures\n")) << world.Record();
+  EXPECT_TRUE(Contains(world.Record(), "/data/shaders.txt=mod shaders\n")) << world.Record();
+  ExpectBothDirectoriesAsBefore();
+}
+
+TEST_F(ModdedGame, AFailedCopyKeepsTheGameFromStartingAndUndoesTheMoves) {
+  WriteFile(world.GameDir() + "/data/shaders.txt", "the player's own shaders");
+  gameBefore = SnapshotTree(world.GameDir());
+  LaunchOutcome run = world.Run({});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "vantor: Failed to copy the file '" + world.ModDir() + "/Data/shaders.txt' to '" +
+                         world.GameDir() + "/data/shaders.txt' (error 17: file exists)\n");
+  EXPECT_EQ(world.Record(), "");
+  ExpectBothDirectoriesAsBefore();
+}
+
+TEST_F(ModdedGame, AFailedMoveKeepsTheGameFromStarting) {
+  WriteFile(world.ModDir() + "/Data/textures.original.txt", "left over from an earlier session");
+  modBefore = SnapshotTree(world.ModDir());
+  LaunchOutcome run = world.Run({});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(Contains(run.err, "(error 17: file exists)\n")) << run.err;
+  EXPECT_EQ(world.Record(), "");
+  ExpectBothDirectoriesAsBefore();
+}
+
+// The game is running once it has written its record.
+void WaitUntilTheGameRuns(const GameWorld& world) {
+  for (int i = 0; i < 1000 && world.Record().empty(); ++i) usleep(10000);
+}
+
+TEST_F(ModdedGame, SignalsWhileTheGamePlaysEndTheSessionCleanly) {
+  struct {
+    int signal;
+    bool gameFinishes;  // else the game got the signal too and ended by it
+  } cases[] = {{SIGTERM, false}, {SIGHUP, false}, {SIGINT, true}, {SIGQUIT, true}};
+  for (const auto& c : cases) {
+    std::remove(world.RecordPath().c_str());
+    // A game that gets the signal too is given long enough never to finish first.
+    const char* playTime = c.gameFinishes ? "1000" : "20000";
+    Launch launch{{}, world.Cwd(), {{"FAKE_GAME_RECORD", world.RecordPath()}, {"FAKE_GAME_SLEEP_MS", playTime}}};
+    RunningLauncher running = StartLauncher(launch);
+    WaitUntilTheGameRuns(world);
+    kill(running.pid, c.signal);
+    LaunchOutcome run = FinishLauncher(running);
+    EXPECT_EQ(run.exitCode, 0) << strsignal(c.signal);
+    EXPECT_EQ(run.err, "") << strsignal(c.signal);
+    EXPECT_EQ(Contains(world.Record(), "slept\n"), c.gameFinishes) << strsignal(c.signal);
+    ExpectBothDirectoriesAsBefore();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Start-up as a player meets it: options, usage, script and mode errors, with
+// and without a display.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/launcher_run.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+const char kUsage[] =
+    "Korvalis command line launcher\n"
+    "Usage: vantor [-h] [-f <str>] [-m <str>] [-p <str>]\n"
+    "  -h      \tDisplay this help message\n"
+    "  -f:<str>\tUse XML script file\n"
+    "  -m:<str>\tMode\n"
+    "  -p:<str>\tOptions to pass to game\n";
+
+const char kValidScript[] =
+    "<launcherscript><modes><defaultmode>game</defaultmode>"
+    "<mode param=\"edit\">editor</mode></modes></launcherscript>";
+
+struct ParseErrorCase {
+  std::vector<std::string> args;
+  std::string error;
+};
+
+const ParseErrorCase kParseErrors[] = {
+    {{"-x"}, "Unknown option 'x'"},
+    {{"-F"}, "Unknown option 'F'"},
+    {{"--long"}, "Unknown option '--long'"},
+    {{"--display=:0"}, "Unknown option '--display'"},
+    {{"stray"}, "Unexpected parameter 'stray'"},
+    {{"-f", "a.xml", "stray", "-h"}, "Unexpected parameter 'stray'"},
+    {{"-fother.xml"}, "Separator expected after the option 'f'."},
+    {{"-m"}, "Option 'm' requires a value."},
+    {{"-x", "-h"}, "Unknown option 'x'"},
+};
+
+class StartupConsole : public ::testing::TestWithParam<ParseErrorCase> {};
+
+TEST_P(StartupConsole, ParseErrorWritesErrorThenUsageToStandardError) {
+  LaunchOutcome run = RunLauncher({GetParam().args});
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.err, GetParam().error + "\n" + kUsage);
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, StartupConsole, ::testing::ValuesIn(kParseErrors));
+
+TEST(StartupWithoutDisplay, HelpWritesUsageToStandardOutput) {
+  for (auto args : {std::vector<std::string>{"-h"}, {"-hf"}, {"-f", "x.xml", "-h", "-x"}}) {
+    LaunchOutcome run = RunLauncher({args});
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_EQ(run.out, kUsage);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(StartupWithoutDisplay, MissingDefaultScriptIsReportedAfterStartUpStops) {
+  TempDir cwd;
+  LaunchOutcome run = RunLauncher({{}, cwd.Path()});
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.err, "vantor: can't open file 'default.xml' (error 2: no such file or directory)\n");
+}
+
+TEST(StartupWithoutDisplay, ScriptAndModeFailuresNameThePathAsWritten) {
+  TempDir cwd;
+  WriteFile(cwd / "default.xml", kValidScript);
+  WriteFile(cwd / "bad.xml", "<launcherscript><gamedir>x</gamedir></launcherscript>");
+  WriteFile(cwd / "empty.xml", "");
+  struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-f", "bad.xml"}, "vantor: XML file \"bad.xml\" is not valid.\n"},
+      {{"-f", "./bad.xml"}, "vantor: XML file \"./bad.xml\" is not valid.\n"},
+      {{"-f", "empty.xml"}, ""},
+      {{"-f", "."}, ""},
+      {{"-m", "Edit"}, "vantor: Mode \"Edit\" passed to program was not defined in script \"default.xml\".\n"},
+      {{"-f", "default.xml", "-m="},
+       "vantor: Mode \"\" passed to program was not defined in script \"default.xml\".\n"},
+  };
+  for (const auto& c : cases) {
+    LaunchOutcome run = RunLauncher({c.args, cwd.Path()});
+    EXPECT_EQ(run.exitCode, 255) << c.args[1];
+    EXPECT_EQ(run.err, c.err) << c.args[1];
+  }
+}
+
+class StartupWithDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display: run the suite under xvfb-run";
+  }
+};
+
+TEST_F(StartupWithDisplay, HelpShowsOneUsageBox) {
+  LaunchOutcome run = RunLauncher({{"-h"}, "", {}, true});
+  EXPECT_EQ(run.exitCode, 255);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_TRUE(run.dialogs[0].isMessageBox);
+  EXPECT_EQ(run.dialogs[0].title, "vantor message");
+  EXPECT_EQ(run.dialogs[0].icon, "information");
+  EXPECT_EQ(run.dialogs[0].message, kUsage);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(StartupWithDisplay, ParseErrorShowsErrorBoxThenUsageBox) {
+  LaunchOutcome run = RunLauncher({{"-x"}, "", {}, true});
+  EXPECT_EQ(run.exitCode, 255);
+  ASSERT_EQ(run.dialogs.size(), 2u);
+  EXPECT_EQ(run.dialogs[0].message, "Unknown option 'x'\n");
+  EXPECT_EQ(run.dialogs[0].title, "vantor message");
+  EXPECT_EQ(run.dialogs[1].message, kUsage);
+  EXPECT_EQ(run.dialogs[1].icon, "information");
+}
+
+TEST_F(StartupWithDisplay, FailedStartUpShowsOneErrorBoxAtTheEnd) {
+  TempDir cwd;
+  LaunchOutcome run = RunLauncher({{}, cwd.Path(), {}, true});
+  EXPECT_EQ(run.exitCode, 255);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_TRUE(run.dialogs[0].isMessageBox);
+  EXPECT_EQ(run.dialogs[0].title, "Vantor Error");
+  EXPECT_EQ(run.dialogs[0].icon, "error");
+  EXPECT_EQ(run.dialogs[0].message, "can't open file 'default.xml' (error 2: no such file or directory)");
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
