@@ -69,7 +69,20 @@ const std::vector<std::string>& DiskNameCache::Entries(const std::string& direct
   return listing->second;
 }
 
-void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) {
+const DiskNameCache::Directory* DiskNameCache::KnownDirectory(const std::string& written) const {
+  auto known = m_directories.find(written);
+  return known == m_directories.end() ? nullptr : &known->second;
+}
+
+void DiskNameCache::RememberDirectory(const std::string& written, Directory onDisk) {
+  m_directories[written] = std::move(onDisk);
+}
+
+namespace {
+
+// Resolves every component in place; false when one had no single match, in
+// which case it and the rest stay as written.
+bool ResolveComponents(std::vector<std::string>& components, DiskNameCache& names) {
   const size_t existing = ExistingPrefixLength(components);
   std::string directory = JoinPrefix(components, existing);
   for (size_t i = existing; i < components.size(); ++i) {
@@ -78,8 +91,35 @@ void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) 
       continue;
     }
     const std::string* onDisk = SingleCaseVariant(names.Entries(directory.empty() ? "/" : directory), components[i]);
-    if (onDisk == nullptr) return;
+    if (onDisk == nullptr) return false;
     components[i] = *onDisk;
     directory.append("/").append(*onDisk);
   }
+  return true;
+}
+
+}  // namespace
+
+void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) {
+  if (components.empty()) return;
+  std::string last = components.back();
+  components.pop_back();
+
+  const std::string written = JoinPrefix(components, components.size());
+  const DiskNameCache::Directory* directory = names.KnownDirectory(written);
+  if (directory == nullptr) {
+    DiskNameCache::Directory found{components, false};
+    found.complete = ResolveComponents(found.components, names);
+    names.RememberDirectory(written, std::move(found));
+    directory = names.KnownDirectory(written);
+  }
+  components = directory->components;
+  if (directory->complete) {
+    const std::string path = JoinPrefix(components, components.size());
+    if (!Exists(path + "/" + last)) {
+      const std::string* onDisk = SingleCaseVariant(names.Entries(path.empty() ? "/" : path), last);
+      if (onDisk != nullptr) last = *onDisk;
+    }
+  }
+  components.push_back(last);
 }

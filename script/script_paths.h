@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Remembers directory listings so that each directory is read at most once
@@ -13,8 +14,20 @@ class DiskNameCache {
   // when it cannot be read.
   const std::vector<std::string>& Entries(const std::string& directory);
 
+  // A directory's components as found on disk earlier in this run, keyed by
+  // the directory as written; `complete` tells whether every component was
+  // found. Many files of a script share few directories, so each directory is
+  // looked up once.
+  struct Directory {
+    std::vector<std::string> components;
+    bool complete = false;
+  };
+  const Directory* KnownDirectory(const std::string& written) const;
+  void RememberDirectory(const std::string& written, Directory onDisk);
+
  private:
   std::map<std::string, std::vector<std::string>> m_listings;
+  std::unordered_map<std::string, Directory> m_directories;
 };
 
 // Turns a path text from a launcher script into an absolute, normalised path.
