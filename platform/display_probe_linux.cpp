@@ -2,18 +2,17 @@
 
 #include <dlfcn.h>
 
-// GDK is already loaded with the toolkit's GUI library; looking its functions
+// GDK is already loaded with the toolkit's GUI library; looking its function
 // up at run time spares a build dependency on the GTK headers. Opening the
-// display through GDK (rather than gtk_init_check) keeps GTK uninitialised, so
-// the toolkit's own start-up afterwards behaves exactly as without the probe.
+// display through GDK (rather than gtk_init_check) keeps GTK uninitialised,
+// so it takes no argument out of the command line.
+//
+// The connection is deliberately kept: it becomes GDK's default display,
+// which GTK then uses instead of opening a second one. Closing it here would
+// leave a display server that has no other client (a bare Xvfb or X session)
+// free to reset at that moment and refuse the connection GTK makes next.
 bool DisplayAvailable() {
   using OpenDisplay = void* (*)(const char*);
-  using CloseDisplay = void (*)(void*);
   auto open = reinterpret_cast<OpenDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_open"));
-  auto close = reinterpret_cast<CloseDisplay>(dlsym(RTLD_DEFAULT, "gdk_display_close"));
-  if (!open || !close) return false;
-  void* display = open(nullptr);
-  if (!display) return false;
-  close(display);
-  return true;
+  return open != nullptr && open(nullptr) != nullptr;
 }
