@@ -13,6 +13,7 @@ bool LaunchGame(const xmlDoc* document, const ModeTable& modes, const GameReques
       request.optionsGiven ? SplitGameOptions(request.options) : std::vector<std::string>();
 
   ProcessOutcome outcome = RunAndWait(executable, arguments, signals);
+  if (outcome.stopped) return false;
   if (outcome.startError != 0) {
     ReportError("Execution of command '" + FormatCommandLine(executable, request.optionsGiven, request.options) +
                 "' failed" + SystemErrorSuffix(outcome.startError));

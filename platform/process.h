@@ -6,6 +6,7 @@
 #include "platform/session_signals.h"
 
 struct ProcessOutcome {
+  bool stopped = false;  // not started: a stop had been requested
   int startError = 0;  // errno when the program could not be started, else 0
   int exitStatus = 0;  // the raw wait status once it ended
 };
@@ -14,6 +15,7 @@ struct ProcessOutcome {
 // handed to a shell) with `arguments` after argv[0], in the launcher's
 // environment and current directory, and waits until it ends. The program
 // starts with default signal dispositions and nothing blocked. While it runs,
-// SIGTERM and SIGHUP sent to the launcher are passed on to it.
+// SIGTERM and SIGHUP sent to the launcher are passed on to it. Once `signals`
+// has a stop request, the program is not started at all.
 ProcessOutcome RunAndWait(const std::string& executable, const std::vector<std::string>& arguments,
                           SessionSignals& signals);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,7 +15,9 @@ namespace {
 // the launcher itself records these signals, and may run with some ignored.
 bool PrepareCleanSignalState(posix_spawnattr_t& attributes) {
   sigset_t all, none;
-  sigfillset(&all);
+  // Every bit, not sigfillset: that one leaves out the C library's internal
+  // signals, which posix_spawn then hands to the program ignored.
+  std::memset(&all, 0xff, sizeof all);
   sigdelset(&all, SIGKILL);
   sigdelset(&all, SIGSTOP);
   sigemptyset(&none);
@@ -55,8 +58,10 @@ ProcessOutcome RunAndWait(const std::string& executable, const std::vector<std::
   pid_t child = 0;
   // posix_spawn (not posix_spawnp): no PATH search, and a file that is neither
   // a binary nor a #! script fails with ENOEXEC instead of going to /bin/sh.
-  outcome.startError = posix_spawn(&child, executable.c_str(), nullptr, &attributes, argv.data(), environ);
+  outcome.stopped = !signals.RunUnlessStopped([&] {
+    outcome.startError = posix_spawn(&child, executable.c_str(), nullptr, &attributes, argv.data(), environ);
+  });
   posix_spawnattr_destroy(&attributes);
-  if (outcome.startError == 0) outcome.exitStatus = WaitForExit(child, signals);
+  if (!outcome.stopped && outcome.startError == 0) outcome.exitStatus = WaitForExit(child, signals);
   return outcome;
 }

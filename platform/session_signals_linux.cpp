@@ -7,6 +7,7 @@
 namespace {
 
 const int kHandledSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD};
+const int kStopSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 volatile sig_atomic_t g_stopRequested = 0;
 volatile sig_atomic_t g_termPending = 0;
@@ -49,6 +50,17 @@ SessionSignals::~SessionSignals() {
 }
 
 bool SessionSignals::StopRequested() const { return g_stopRequested != 0; }
+
+bool SessionSignals::RunUnlessStopped(const std::function<void()>& start) {
+  sigset_t held, previous;
+  sigemptyset(&held);
+  for (int signalNumber : kStopSignals) sigaddset(&held, signalNumber);
+  sigprocmask(SIG_BLOCK, &held, &previous);
+  const bool run = !StopRequested();
+  if (run) start();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return run;
+}
 
 int SessionSignals::TakeSignalToForward() {
   if (g_termPending) {

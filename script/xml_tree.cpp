@@ -53,9 +53,12 @@ std::string AttributeValue(const xmlNode* element, const char* name) {
   for (const xmlAttr* attribute = element->properties; attribute != nullptr;
        attribute = attribute->next) {
     if (attribute->ns != nullptr || !xmlStrEqual(attribute->name, AsXmlText(name))) continue;
-    xmlChar* value = xmlNodeListGetString(element->doc, attribute->children, 1);
-    std::string text = AsString(value);
-    xmlFree(value);
+    // Only its text pieces: as in element texts, an entity reference stands
+    // for text that is not expanded. Expanding it would let a small script
+    // build a value of gigabytes, in time that grows with its square.
+    std::string text;
+    for (const xmlNode* piece = attribute->children; piece != nullptr; piece = piece->next)
+      if (piece->type == XML_TEXT_NODE) text += AsString(piece->content);
     return text;
   }
   return {};

@@ -16,7 +16,9 @@ xmlNode* FindFirstElement(const xmlNode* parent, const char* name);
 // its own and gives the empty text.
 std::string FirstChildText(const xmlNode* node);
 
-// The value of the attribute named exactly `name`; empty when absent.
+// The value of the attribute named exactly `name`, character references and
+// predefined entities replaced, other entity references left out (they are
+// not expanded); empty when absent.
 std::string AttributeValue(const xmlNode* element, const char* name);
 
 // The document's root element, or nullptr.

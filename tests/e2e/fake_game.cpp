@@ -1,16 +1,22 @@
 // A stand-in for a game. It writes what it saw to the file named by
 // FAKE_GAME_RECORD: its arguments, its current directory and the content of
-// each file listed (colon-separated) in FAKE_GAME_LOOK. Then, as told:
-// FAKE_GAME_SLEEP_MS waits (and records "slept" once done), FAKE_GAME_SIGNAL kills itself with that signal,
-// FAKE_GAME_EXIT is its exit status.
+// each file listed (colon-separated) in FAKE_GAME_LOOK; with
+// FAKE_GAME_REPORT_SIGNALS set, also the SigBlk and SigIgn lines of its
+// /proc/self/status (the signals it started with blocked and ignored). Then, as
+// told: FAKE_GAME_HOLD opens the files it lists (colon-separated) and keeps
+// them open until it ends, FAKE_GAME_SLEEP_MS waits (and records "slept" once
+// done), FAKE_GAME_SIGNAL kills itself with that signal, FAKE_GAME_EXIT is its
+// exit status.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,6 +33,26 @@ std::string Content(const std::string& path) {
   return text.str();
 }
 
+std::vector<std::string> PathList(const char* variable) {
+  std::vector<std::string> paths;
+  std::stringstream list(Env(variable));
+  for (std::string path; std::getline(list, path, ':');)
+    if (!path.empty()) paths.push_back(path);
+  return paths;
+}
+
+void ReportSignalState(std::ostream& record) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigIgn:", 0) == 0) record << line << "\n";
+}
+
+// The descriptors stay open until the process ends.
+void HoldOpen(const std::vector<std::string>& paths, std::ostream& record) {
+  for (const std::string& path : paths)
+    if (open(path.c_str(), O_RDONLY) < 0) record << "cannot hold " << path << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,9 +60,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) record << "arg[" << i << "]=" << argv[i] << "\n";
   char cwd[4096];
   record << "cwd=" << (getcwd(cwd, sizeof cwd) ? cwd : "?") << "\n";
-  std::stringstream look(Env("FAKE_GAME_LOOK"));
-  for (std::string path; std::getline(look, path, ':');)
-    if (!path.empty()) record << "file " << path << "=" << Content(path) << "\n";
+  for (const std::string& path : PathList("FAKE_GAME_LOOK")) record << "file " << path << "=" << Content(path) << "\n";
+  if (!Env("FAKE_GAME_REPORT_SIGNALS").empty()) ReportSignalState(record);
+  HoldOpen(PathList("FAKE_GAME_HOLD"), record);
   record.close();
 
   if (!Env("FAKE_GAME_SLEEP_MS").empty()) {
