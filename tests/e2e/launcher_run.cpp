@@ -3,6 +3,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <grp.h>
+#include <pwd.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +49,29 @@ std::vector<SeenDialog> ParseDialogs(const std::string& record) {
   return dialogs;
 }
 
-[[noreturn]] void ExecLauncher(const Launch& launch, const std::string& dir) {
+struct Account {
+  uid_t uid;
+  gid_t gid;
+};
+
+// nobody:nogroup; looked up before any fork, since the child may only exec.
+Account PlayerAccount() {
+  static const Account account = [] {
+    Account found{65534, 65534};
+    if (const passwd* user = getpwnam("nobody")) found = {user->pw_uid, user->pw_gid};
+    if (const group* players = getgrnam("nogroup")) found.gid = players->gr_gid;
+    return found;
+  }();
+  return account;
+}
+
+bool DropsPrivileges(const Launch& launch) { return launch.asPlayer && geteuid() == 0; }
+
+void BecomePlayer(const Account& player) {
+  if (setgroups(0, nullptr) != 0 || setgid(player.gid) != 0 || setuid(player.uid) != 0) _exit(125);
+}
+
+[[noreturn]] void ExecLauncher(const Launch& launch, const std::string& dir, const Account& player) {
   if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
   int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -65,6 +90,7 @@ std::vector<SeenDialog> ParseDialogs(const std::string& record) {
   std::vector<std::string> args = launch.args;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  if (DropsPrivileges(launch)) BecomePlayer(player);
   execv(program.c_str(), argv.data());
   _exit(127);
 }
@@ -76,8 +102,11 @@ RunningLauncher StartLauncher(const Launch& launch) {
   char pattern[] = "/tmp/vantor-run-XXXXXX";
   running.outputDir = mkdtemp(pattern);
   running.timeoutSeconds = launch.timeoutSeconds;
+  const Account player = PlayerAccount();
+  // The probe records its dialogs there.
+  if (DropsPrivileges(launch)) GiveToPlayer(running.outputDir);
   running.pid = fork();
-  if (running.pid == 0) ExecLauncher(launch, running.outputDir);
+  if (running.pid == 0) ExecLauncher(launch, running.outputDir, player);
   return running;
 }
 
@@ -101,6 +130,15 @@ LaunchOutcome FinishLauncher(const RunningLauncher& running) {
   for (const char* name : {"/out", "/err", "/dialogs"}) unlink((dir + name).c_str());
   rmdir(dir.c_str());
   return outcome;
+}
+
+void GiveToPlayer(const std::string& path) {
+  if (geteuid() != 0) return;
+  const Account player = PlayerAccount();
+  lchown(path.c_str(), player.uid, player.gid);
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ignored))
+    lchown(entry.path().c_str(), player.uid, player.gid);
 }
 
 LaunchOutcome RunLauncher(const Launch& launch) { return FinishLauncher(StartLauncher(launch)); }

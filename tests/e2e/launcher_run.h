@@ -26,6 +26,9 @@ struct Launch {
   std::map<std::string, std::string> env;    // added to the test's environment
   bool withDisplay = false;                  // else run as on a machine without one
   int timeoutSeconds = 60;
+  // When the tests run as root, run as nobody:nogroup instead, so that file
+  // permissions bind the launcher as they bind a player.
+  bool asPlayer = false;
 };
 
 // A launcher started and not yet waited for.
@@ -45,6 +48,11 @@ LaunchOutcome RunLauncher(const Launch& launch);
 
 // True when the tests were given a display (DISPLAY set and usable).
 bool HaveDisplay();
+
+// Makes everything below `path` belong to the user a Launch with asPlayer
+// runs as, as a player's own files do. Does nothing unless the tests run as
+// root.
+void GiveToPlayer(const std::string& path);
 
 // Path of the fake game built beside the launcher.
 std::string FakeGamePath();

@@ -1,0 +1,289 @@
+// Every way the platform can fail a file operation, at every step of staging
+// and at every step of its roll-back, on a plan that mixes moves and copies
+// within one file system and across two.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "staging/staging_steps.h"
+#include "tests/support/fault_file_ops.h"
+#include "tests/support/file_tree.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/recording_file_ops.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+// How the platform fails a rename, a copy or a removal, and how the player
+// reads it.
+struct SystemError {
+  int number;
+  const char* suffix;
+};
+const SystemError kErrors[] = {
+    {EEXIST, " (error 17: file exists)"},
+    {ENOENT, " (error 2: no such file or directory)"},
+    {EACCES, " (error 13: permission denied)"},
+    {ENOSPC, " (error 28: no space left on device)"},
+};
+
+std::string SomeBytes(size_t size) {
+  std::mt19937 random(static_cast<unsigned>(size));
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+// A game directory and a mod directory with the files of a plan of moves and
+// copies; across file systems, a third directory on another one takes part
+// too. Steps are numbered in apply order: the moves, then the copies.
+class MixedWorld {
+ public:
+  explicit MixedWorld(bool acrossFileSystems) {
+    WriteFileWithMode(Here("game/data/textures.txt"), "original textures", 0644);
+    WriteFileWithMode(Here("game/save.cfg"), std::string("save\0game", 9), 0600);
+    WriteFileWithMode(Here("mod/data/textures.txt"), "mod textures", 0640);
+    WriteFileWithMode(Here("mod/data/shaders.txt"), "mod shaders", 0444);
+    WriteFileWithMode(Here("mod/readme.txt"), "read me", 0644);
+    mkdir(Here("mod/backup").c_str(), 0755);
+    // The game's own file is moved aside before the mod's takes its name.
+    m_moves = {{Here("game/data/textures.txt"), Here("mod/backup/textures.txt")},
+               {Here("mod/data/textures.txt"), Here("game/data/textures.txt")}};
+    m_copies = {{Here("mod/data/shaders.txt"), Here("game/data/shaders.txt")}};
+    if (acrossFileSystems) m_far = TempDirOnOtherFileSystem();
+    if (!m_far) {
+      m_copies.push_back({Here("mod/readme.txt"), Here("game/readme.txt")});
+      return;
+    }
+    WriteFileWithMode(Far("music.ogg"), SomeBytes(20000), 0640);
+    WriteFileWithMode(Far("voice.ogg"), SomeBytes(3000), 0600);
+    m_moves.push_back({Far("music.ogg"), Here("game/music.ogg")});
+    m_moves.push_back({Here("game/save.cfg"), Far("save.cfg")});
+    m_copies.push_back({Far("voice.ogg"), Here("game/data/voice.ogg")});
+    m_copies.push_back({Here("mod/readme.txt"), Far("readme.txt")});
+  }
+
+  const FileList& Moves() const { return m_moves; }
+  const FileList& Copies() const { return m_copies; }
+  size_t StepCount() const { return m_moves.size() + m_copies.size(); }
+  bool IsMove(size_t step) const { return step < m_moves.size(); }
+  const FilePair& Step(size_t step) const { return IsMove(step) ? m_moves[step] : m_copies[step - m_moves.size()]; }
+
+  // Both directories, and the one on the other file system.
+  TreeSnapshot Snapshot() const {
+    TreeSnapshot tree;
+    for (const auto& [path, entry] : SnapshotTree(m_here.Path())) tree["here/" + path] = entry;
+    if (m_far)
+      for (const auto& [path, entry] : SnapshotTree(m_far->Path())) tree["far/" + path] = entry;
+    return tree;
+  }
+
+  // The progress counters once `steps` steps are in place.
+  std::pair<int, int> ProgressAfter(size_t steps) const {
+    const size_t moves = std::min(steps, m_moves.size());
+    return {static_cast<int>(moves), static_cast<int>(steps - moves)};
+  }
+
+ private:
+  std::string Here(const std::string& relative) const { return m_here / relative; }
+  std::string Far(const std::string& relative) const { return *m_far / relative; }
+
+  TempDir m_here;
+  std::unique_ptr<TempDir> m_far;
+  FileList m_moves, m_copies;
+};
+
+std::pair<int, int> Counts(const StagingProgress& progress) { return {progress.moves, progress.copies}; }
+
+FilePair Reversed(const FilePair& pair) { return {pair.destination, pair.source}; }
+
+std::string CopyFailure(const FilePair& pair, const std::string& suffix) {
+  return "Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + suffix;
+}
+
+// The call that `kind` makes for step `step` while applying it or undoing it.
+FileOpCall StepCall(const MixedWorld& world, size_t step, bool undo, FileOpCall::Kind kind) {
+  const FilePair& pair = world.Step(step);
+  if (!undo) return {kind, pair.source, pair.destination};
+  if (!world.IsMove(step)) return {kind, pair.destination, ""};
+  return {kind, pair.destination, pair.source};
+}
+
+bool SameCall(const FileOpCall& a, const FileOpCall& b) {
+  return std::tie(a.kind, a.from, a.to) == std::tie(b.kind, b.from, b.to);
+}
+
+// What a clean session does to a fresh world, seen from outside: the tree
+// before each step and, last, once all are in place, and the number of the
+// first file operation of each step and of each step's undo.
+struct Rehearsal {
+  std::vector<TreeSnapshot> treeBeforeStep;
+  std::vector<int> firstApplyOperation;
+  std::vector<int> firstUndoOperation;
+};
+
+int FirstOperationNumber(const std::vector<FileOpCall>& calls, size_t from, const FileOpCall& wanted) {
+  for (size_t i = from; i < calls.size(); ++i)
+    if (SameCall(calls[i], wanted)) return static_cast<int>(i + 1);
+  return 0;
+}
+
+Rehearsal Rehearse(bool acrossFileSystems) {
+  const MixedWorld world(acrossFileSystems);
+  FaultFileOps faults;
+  RecordingFileOps files(faults);
+  Rehearsal seen;
+  StagingProgress progress;
+  EXPECT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, [&] {
+    seen.firstApplyOperation.push_back(faults.OperationCount() + 1);
+    seen.treeBeforeStep.push_back(world.Snapshot());
+    return false;
+  }));
+  seen.treeBeforeStep.push_back(world.Snapshot());
+  const size_t applyCalls = files.Calls().size();
+  RollBackStaging(world.Moves(), world.Copies(), progress, files);
+  EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep.front());
+  for (size_t step = 0; step < world.StepCount(); ++step) {
+    const auto firstKind = world.IsMove(step) ? FileOpCall::Kind::rename : FileOpCall::Kind::remove;
+    seen.firstUndoOperation.push_back(
+        FirstOperationNumber(files.Calls(), applyCalls, StepCall(world, step, true, firstKind)));
+  }
+  return seen;
+}
+
+struct FaultCase {
+  bool undo;  // else while applying
+  size_t step;
+  bool renameOnly;  // a move's rename fails but the copy it falls back on works
+  SystemError error;
+};
+
+std::string Describe(const FaultCase& fault) {
+  std::ostringstream text;
+  text << (fault.undo ? "undo of step " : "step ") << fault.step << (fault.renameOnly ? ", rename only" : "")
+       << ", error " << fault.error.number;
+  return text.str();
+}
+
+std::vector<FaultCase> EveryFault(const MixedWorld& world) {
+  std::vector<FaultCase> cases;
+  for (bool undo : {false, true})
+    for (size_t step = 0; step < world.StepCount(); ++step)
+      for (bool renameOnly : {false, true})
+        if (!renameOnly || world.IsMove(step))
+          for (const SystemError& error : kErrors) cases.push_back({undo, step, renameOnly, error});
+  return cases;
+}
+
+// A move fails only when both its rename and the copy behind it fail.
+std::vector<int> FailingOperations(const MixedWorld& world, const Rehearsal& seen, const FaultCase& fault) {
+  const int first = (fault.undo ? seen.firstUndoOperation : seen.firstApplyOperation)[fault.step];
+  if (!world.IsMove(fault.step) || fault.renameOnly) return {first};
+  return {first, first + 1};
+}
+
+// The injected faults hit the operations they were meant for.
+void ExpectFaultsHitTheirStep(const MixedWorld& world, const FaultCase& fault, const std::vector<int>& failing,
+                              const std::vector<FileOpCall>& calls) {
+  using Kind = FileOpCall::Kind;
+  const Kind first = !world.IsMove(fault.step) ? (fault.undo ? Kind::remove : Kind::copy) : Kind::rename;
+  const std::vector<Kind> kinds{first, Kind::copy};
+  for (size_t i = 0; i < failing.size(); ++i) {
+    ASSERT_LE(static_cast<size_t>(failing[i]), calls.size());
+    const FileOpCall& call = calls[failing[i] - 1];
+    EXPECT_TRUE(SameCall(call, StepCall(world, fault.step, fault.undo, kinds[i]))) << "operation " << failing[i];
+    EXPECT_EQ(call.result, fault.error.number);
+  }
+}
+
+void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, const FaultCase& fault) {
+  FaultFileOps faults;
+  RecordingFileOps files(faults);
+  const std::vector<int> failing = FailingOperations(world, seen, fault);
+  for (int number : failing) faults.FailOperation(number, fault.error.number);
+  const LogCapture log;
+  const TreeSnapshot& before = seen.treeBeforeStep.front();
+  StagingProgress progress;
+
+  const bool complete = ApplyStaging(world.Moves(), world.Copies(), progress, files, {});
+  ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
+  if (fault.renameOnly) {
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep.back());
+    EXPECT_TRUE(log.Errors().empty());
+  } else {
+    EXPECT_FALSE(complete);  // so the game is never started
+    EXPECT_EQ(Counts(progress), world.ProgressAfter(fault.step));
+    EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep[fault.step]);
+    EXPECT_EQ(faults.OperationCount(), failing.back());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(world.Step(fault.step), fault.error.suffix)});
+  }
+  const std::vector<std::string> stagingErrors = log.Errors();
+
+  RollBackStaging(world.Moves(), world.Copies(), progress, files);
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_EQ(world.Snapshot(), before);
+  EXPECT_EQ(log.Errors(), stagingErrors);
+}
+
+void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& seen, const FaultCase& fault) {
+  FaultFileOps faults;
+  RecordingFileOps files(faults);
+  const std::vector<int> failing = FailingOperations(world, seen, fault);
+  for (int number : failing) faults.FailOperation(number, fault.error.number);
+  const LogCapture log;
+  StagingProgress progress;
+  ASSERT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, {}));
+  ASSERT_EQ(world.Snapshot(), seen.treeBeforeStep.back());
+
+  RollBackStaging(world.Moves(), world.Copies(), progress, files);
+  ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
+  if (fault.renameOnly) {
+    EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+    EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep.front());
+    EXPECT_TRUE(log.Errors().empty());
+    return;
+  }
+  // Undone down to this step, which with every earlier one stays in place.
+  EXPECT_EQ(Counts(progress), world.ProgressAfter(fault.step + 1));
+  EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep[fault.step + 1]);
+  EXPECT_EQ(faults.OperationCount(), failing.back());
+  if (world.IsMove(fault.step))
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{CopyFailure(Reversed(world.Step(fault.step)), fault.error.suffix)});
+  else
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+void ExpectEveryFaultHandled(bool acrossFileSystems) {
+  const Rehearsal seen = Rehearse(acrossFileSystems);
+  const std::vector<FaultCase> cases = EveryFault(MixedWorld(acrossFileSystems));
+  for (const FaultCase& fault : cases) {
+    SCOPED_TRACE(Describe(fault));
+    const MixedWorld world(acrossFileSystems);
+    ASSERT_EQ(world.Snapshot(), seen.treeBeforeStep.front());
+    if (fault.undo)
+      ExpectUndoFaultStopsTheRollBack(world, seen, fault);
+    else
+      ExpectApplyFaultUndone(world, seen, fault);
+  }
+  ::testing::Test::RecordProperty("cases", static_cast<int>(cases.size()));
+}
+
+}  // namespace
+
+TEST(FaultInjection, EveryFailureOfEveryStepOnOneFileSystem) { ExpectEveryFaultHandled(false); }
+
+TEST(FaultInjection, EveryFailureOfEveryStepAcrossFileSystems) {
+  if (!TempDirOnOtherFileSystem())
+    GTEST_SKIP() << "no second file system (tmpfs under /dev/shm): cross-device moves and copies untested";
+  ExpectEveryFaultHandled(true);
+}
