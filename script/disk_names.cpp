@@ -61,6 +61,15 @@ const std::string* SingleCaseVariant(const std::vector<std::string>& entries, co
   return range.second - range.first == 1 ? &*range.first : nullptr;
 }
 
+// `name` itself when the listing holds it, else its single case variant;
+// nullptr for none or several.
+const std::string* NameOnDisk(const std::vector<std::string>& entries, const std::string& name) {
+  const auto range = std::equal_range(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
+  for (auto entry = range.first; entry != range.second; ++entry)
+    if (*entry == name) return &*entry;
+  return range.second - range.first == 1 ? &*range.first : nullptr;
+}
+
 }  // namespace
 
 const std::vector<std::string>& DiskNameCache::Entries(const std::string& directory) {
@@ -115,11 +124,12 @@ void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) 
   }
   components = directory->components;
   if (directory->complete) {
+    // The listing, read once, answers for every file of the directory; a
+    // file that appears later (staged into place, say) keeps its name as
+    // written, which is the name it was staged under.
     const std::string path = JoinPrefix(components, components.size());
-    if (!Exists(path + "/" + last)) {
-      const std::string* onDisk = SingleCaseVariant(names.Entries(path.empty() ? "/" : path), last);
-      if (onDisk != nullptr) last = *onDisk;
-    }
+    const std::string* onDisk = NameOnDisk(names.Entries(path.empty() ? "/" : path), last);
+    if (onDisk != nullptr) last = *onDisk;
   }
   components.push_back(last);
 }
