@@ -8,13 +8,24 @@
 
 namespace {
 
+// Whether `second` may follow `lead` in a sequence: rules out overlong forms,
+// UTF-16 surrogates and values above U+10FFFF, which wxString refuses.
+bool SecondByteAllowed(unsigned char lead, unsigned char second) {
+  if (lead == 0xE0) return second >= 0xA0;
+  if (lead == 0xED) return second <= 0x9F;
+  if (lead == 0xF0) return second >= 0x90;
+  if (lead == 0xF4) return second <= 0x8F;
+  return true;
+}
+
 // Length of the valid UTF-8 sequence starting at `at`, or 0.
 size_t Utf8SequenceLength(const std::string& text, size_t at) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  const size_t length = lead < 0x80 ? 1 : (lead >= 0xC2 && lead <= 0xDF) ? 2 : (lead >> 4) == 0xE ? 3 : (lead >= 0xF0 && lead <= 0xF4) ? 4 : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  if (length > 1 && !SecondByteAllowed(lead, static_cast<unsigned char>(text[at + 1]))) return 0;
   return length;
 }
 
