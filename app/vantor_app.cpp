@@ -41,14 +41,18 @@ void VantorApp::SetUpMessageTargets() {
   }
 }
 
-bool VantorApp::OnInit() {
-  m_gameOptionsGiven = false;
+void VantorApp::ClearRunState() {
   m_document.reset();
-  m_mode.clear();
+  m_gameOptionsGiven = false;
   m_gameOptions.clear();
+  m_mode.clear();
   m_moves.clear();
   m_copies.clear();
   m_modes.clear();
+}
+
+bool VantorApp::OnInit() {
+  ClearRunState();
   m_stateCreated = true;
   SetUpMessageTargets();
   InitXmlLibrary();
@@ -75,12 +79,7 @@ int VantorApp::OnRun() {
 int VantorApp::OnExit() {
   if (m_stateCreated) {
     m_stateCreated = false;
-    m_document.reset();
-    m_mode.clear();
-    m_gameOptions.clear();
-    m_moves.clear();
-    m_copies.clear();
-    m_modes.clear();
+    ClearRunState();
     ShutdownXmlLibrary();
   }
   return wxApp::OnExit();

@@ -30,6 +30,7 @@ class VantorApp : public wxApp {
 
  private:
   void SetUpMessageTargets();
+  void ClearRunState();
 
   bool m_console = false;
   bool m_stateCreated = false;

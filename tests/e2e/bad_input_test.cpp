@@ -14,18 +14,11 @@
 #include <unistd.h>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/e2e/usage_text.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/file_tree.h"
 
 namespace {
-
-const char kUsage[] =
-    "Korvalis command line launcher\n"
-    "Usage: vantor [-h] [-f <str>] [-m <str>] [-p <str>]\n"
-    "  -h      \tDisplay this help message\n"
-    "  -f:<str>\tUse XML script file\n"
-    "  -m:<str>\tMode\n"
-    "  -p:<str>\tOptions to pass to game\n";
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

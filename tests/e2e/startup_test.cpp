@@ -3,17 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/launcher_run.h"
+#include "tests/e2e/usage_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-const char kUsage[] =
-    "Korvalis command line launcher\n"
-    "Usage: vantor [-h] [-f <str>] [-m <str>] [-p <str>]\n"
-    "  -h      \tDisplay this help message\n"
-    "  -f:<str>\tUse XML script file\n"
-    "  -m:<str>\tMode\n"
-    "  -p:<str>\tOptions to pass to game\n";
 
 const char kValidScript[] =
     "<launcherscript><modes><defaultmode>game</defaultmode>"
