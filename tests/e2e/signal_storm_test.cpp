@@ -45,6 +45,7 @@ struct Hit {
   int signal;
   Moment moment;
   int stepsDone;  // staging steps completed when it arrived
+  bool gameHadFinished = false;  // the game had done its work and was about to exit
 };
 
 // A game and a mod with files to stage, moves and copies mixed: `count` mod
@@ -146,8 +147,10 @@ class StormWorld {
     Hit hit{signal, Moment::staging, Count(&StormWorld::IsStep)};
     if (!CatchesSignal(launcher, signal))
       hit.moment = hit.stepsDone == 0 ? Moment::startUp : Moment::afterSession;
-    else if (gameRunning)
+    else if (gameRunning) {
       hit.moment = Moment::game;
+      hit.gameHadFinished = Contains(world.Record(), "slept\n");
+    }
     else if (InSignalSet(StatusSignalSet(launcher, "SigBlk"), signal))
       hit.moment = Moment::game;  // held back while the game is being started: taken once it runs
     else if (game != 0 || Count(&StormWorld::IsGameStart) > 0)
@@ -209,7 +212,8 @@ void ExpectOutcome(StormWorld& storm, const std::vector<Hit>& hits, const Launch
   EXPECT_EQ(gameStarts, 1);
   EXPECT_FALSE(Contains(record, "cannot hold")) << record;
   bool gameEndedBySignal = false;
-  for (const Hit& hit : hits) gameEndedBySignal |= hit.moment == Moment::game && hit.signal != SIGINT;
+  for (const Hit& hit : hits)
+    gameEndedBySignal |= hit.moment == Moment::game && hit.signal != SIGINT && !hit.gameHadFinished;
   EXPECT_EQ(Contains(record, "slept\n"), !gameEndedBySignal) << record;
   // A game stopped right after it was started can die before its main().
   if (!gameEndedBySignal) {
