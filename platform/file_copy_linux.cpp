@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/file_ops_linux.h"
 
 namespace {
@@ -15,30 +16,6 @@ namespace {
 // memory stays flat whatever the file size.
 constexpr size_t kCopyBufferSize = 1 << 20;
 
-// Owns one open file descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  bool IsOpen() const { return m_fd >= 0; }
-  int Get() const { return m_fd; }
-
-  // Closes now; gives 0 or the errno of a write error the file system
-  // reports only at close (NFS does).
-  int Close() {
-    const int fd = m_fd;
-    m_fd = -1;
-    return close(fd) == 0 || errno == EINTR ? 0 : errno;
-  }
-
- private:
-  int m_fd;
-};
 
 // The kernel cannot copy between these two files: different file systems,
 // or one that implements neither cloning nor copy_file_range.
@@ -118,7 +95,7 @@ std::string DirectoryOf(const std::string& path) {
 
 // The unnamed file vanishes by itself on any failure, even if the process is
 // killed; linking it in refuses with EEXIST to replace anything.
-int CopyViaAnonymousFile(int in, const struct stat& source, const Descriptor& temp, const std::string& to) {
+int CopyViaAnonymousFile(int in, const struct stat& source, const FileDescriptor& temp, const std::string& to) {
   if (const int error = Fill(in, source, temp.Get())) return error;
   const std::string self = "/proc/self/fd/" + std::to_string(temp.Get());
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
@@ -126,7 +103,7 @@ int CopyViaAnonymousFile(int in, const struct stat& source, const Descriptor& te
 
 int CopyViaNamedFile(int in, const struct stat& source, const std::string& directory, const std::string& to) {
   std::string tempPath = directory + "/.vantor-copy-XXXXXX";
-  Descriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
+  FileDescriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
   if (!temp.IsOpen()) return errno;
   int error = Fill(in, source, temp.Get());
   if (error == 0) error = temp.Close();
@@ -142,13 +119,13 @@ int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTem
   // A cheap early answer; publishing the copy is what guarantees it.
   if (lstat(to.c_str(), &info) == 0) return EEXIST;
   // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const Descriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!source.IsOpen()) return errno;
   if (fstat(source.Get(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   const std::string directory = DirectoryOf(to);
   if (temp == CopyTempFile::anonymousFirst) {
-    const Descriptor anonymous(open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));
+    const FileDescriptor anonymous(open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));
     if (anonymous.IsOpen()) return CopyViaAnonymousFile(source.Get(), info, anonymous, to);
     if (!IsTmpFileUnavailable(errno)) return errno;
   }

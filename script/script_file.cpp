@@ -7,22 +7,9 @@
 #include <unistd.h>
 
 #include "app/messages.h"
+#include "platform/file_descriptor.h"
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  ~FileDescriptor() {
-    if (m_fd >= 0) close(m_fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int Get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
 
 // Fills `content` from `fd` up to its allocated size; a file that shrank
 // while being read keeps what was there.
