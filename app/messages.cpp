@@ -42,8 +42,7 @@ wxString ShowableText(const std::string& bytes) {
       showable += escaped;
     }
   }
-  wxString text = wxString::FromUTF8(showable);
-  return text.empty() && !showable.empty() ? wxString::FromAscii(showable.c_str()) : text;
+  return wxString::FromUTF8(showable);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ namespace {
 // memory stays flat whatever the file size.
 constexpr size_t kCopyBufferSize = 1 << 20;
 
-
 // The kernel cannot copy between these two files: different file systems,
 // or one that implements neither cloning nor copy_file_range.
 bool IsKernelCopyUnavailable(int error) {
