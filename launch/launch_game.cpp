@@ -1,6 +1,7 @@
 #include "launch/launch_game.h"
 
-#include "app/messages.h"
+#include "report/report_error.h"
+#include "platform/system_error.h"
 #include "launch/game_command.h"
 #include "platform/process.h"
 

@@ -1,6 +1,6 @@
 #include "script/launcher_script.h"
 
-#include "app/messages.h"
+#include "report/report_error.h"
 #include "platform/embedded_dtd.h"
 #include "script/script_file.h"
 #include "script/xml_parsing.h"

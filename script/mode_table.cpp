@@ -2,7 +2,7 @@
 
 #include <libxml/xmlstring.h>
 
-#include "app/messages.h"
+#include "report/report_error.h"
 #include "script/xml_tree.h"
 
 namespace {

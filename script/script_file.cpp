@@ -6,7 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/messages.h"
+#include "report/report_error.h"
+#include "platform/system_error.h"
 #include "platform/file_descriptor.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-#include "app/messages.h"
+#include "report/report_error.h"
 #include "script/disk_names.h"
 #include "script/env_expansion.h"
 #include "script/xml_tree.h"

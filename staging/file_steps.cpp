@@ -1,6 +1,7 @@
 #include "staging/file_steps.h"
 
-#include "app/messages.h"
+#include "report/report_error.h"
+#include "platform/system_error.h"
 
 bool MoveFile(FileOps& files, const FilePair& pair) {
   if (files.RenameNoReplace(pair.source, pair.destination) == 0) return true;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/debug.h>
 
-#include "app/messages.h"
+#include "report/report_error.h"
 #include "tests/support/log_capture.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include "app/messages.h"
+#include "report/report_error.h"
+#include "platform/system_error.h"
 #include "tests/support/log_capture.h"
 
 TEST(SystemErrorSuffix, NamesTheNumberAndTheLowerCasedText) {

@@ -1,8 +1,6 @@
-#include "app/messages.h"
+#include "report/report_error.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <wx/log.h>
 #include <wx/string.h>
 
@@ -48,10 +46,3 @@ wxString ShowableText(const std::string& bytes) {
 }  // namespace
 
 void ReportError(const std::string& utf8Text) { wxLogError("%s", ShowableText(utf8Text)); }
-
-std::string SystemErrorSuffix(int errorNumber) {
-  std::string text = std::strerror(errorNumber);
-  if (!text.empty())
-    text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-  return " (error " + std::to_string(errorNumber) + ": " + text + ")";
-}

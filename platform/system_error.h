@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// " (error N: text)": the launcher's form of a system error, with the
+// platform's own number and words for it, first letter in lower case. Every
+// message that names a system error ends with it. `errorNumber` is what the
+// platform layer gives for a failure (an errno value on Linux).
+std::string SystemErrorSuffix(int errorNumber);

@@ -1,0 +1,10 @@
+#include "platform/system_error.h"
+
+#include <cctype>
+#include <cstring>
+
+std::string SystemErrorSuffix(int errorNumber) {
+  std::string text = std::strerror(errorNumber);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return " (error " + std::to_string(errorNumber) + ": " + text + ")";
+}
