@@ -9,14 +9,6 @@
 
 namespace {
 
-int LinkThenUnlink(const std::string& from, const std::string& to) {
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  if (unlink(from.c_str()) == 0) return 0;
-  const int error = errno;
-  unlink(to.c_str());  // a rename that failed leaves only the old name
-  return error;
-}
-
 class LinuxFileOps : public FileOps {
  public:
   int RenameNoReplace(const std::string& from, const std::string& to) override {
@@ -34,7 +26,15 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   // Some file systems (NFS, older FUSE ones) reject the flag with EINVAL.
   if (errno != EINVAL) return errno;
-  return LinkThenUnlink(from, to);
+  return RenameByLinkThenUnlink(from, to);
+}
+
+int RenameByLinkThenUnlink(const std::string& from, const std::string& to) {
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  if (unlink(from.c_str()) == 0) return 0;
+  const int error = errno;
+  unlink(to.c_str());
+  return error;
 }
 
 FileOps& SystemFileOps() {

@@ -9,6 +9,11 @@
 // a hard link followed by removing `from`, which refuses to replace as well.
 int RenameWithoutReplacing(const std::string& from, const std::string& to);
 
+// The fallback of RenameWithoutReplacing: a hard link at `to`, then removing
+// `from`. When `from` cannot be removed, the new link is removed again, so a
+// failure leaves only the old name.
+int RenameByLinkThenUnlink(const std::string& from, const std::string& to);
+
 // Where a copy is assembled before it appears under its name.
 enum class CopyTempFile {
   // An unnamed file (O_TMPFILE) that is invisible until it is complete;

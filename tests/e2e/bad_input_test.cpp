@@ -83,14 +83,14 @@ TEST(BadInput, OddArgumentsAreTurnedAwayOrPassedOnUnchanged) {
   for (const ArgumentCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove(world.RecordPath().c_str());
-    LaunchOutcome run = world.Run({c.args});
+    LaunchOutcome run = world.Run({.args = c.args});
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(world.Record(), c.exitCode == 0 ? "arg[0]=" + world.GameDir() + "/game\n" + c.gameArguments +
                                                     "cwd=" + world.Cwd() + "\n"
                                               : "");
-    EXPECT_EQ(WorldTree(world), before);
+    EXPECT_TRUE(SameTree(WorldTree(world), before));
   }
 }
 
@@ -106,7 +106,7 @@ TEST(BadInput, ToolkitOptionsAreTheLaunchersToJudge) {
     for (const std::string& option : options) {
       SCOPED_TRACE(option + (display ? " with a display" : ""));
       const std::string unknown = "Unknown option '" + option.substr(0, option.find('=')) + "'\n";
-      LaunchOutcome refused = world.Run({{option}, "", {}, display});
+      LaunchOutcome refused = world.Run({.args = {option}, .withDisplay = display});
       EXPECT_EQ(refused.exitCode, 255);
       if (display) {
         ASSERT_EQ(refused.dialogs.size(), 2u);
@@ -120,7 +120,7 @@ TEST(BadInput, ToolkitOptionsAreTheLaunchersToJudge) {
       // are not repeated here.
       if (display && option != "--g-fatal-warnings" && option != "--sync") continue;
       std::remove(world.RecordPath().c_str());
-      LaunchOutcome passed = world.Run({{"-p", option}, "", {}, display});
+      LaunchOutcome passed = world.Run({.args = {"-p", option}, .withDisplay = display});
       EXPECT_EQ(passed.exitCode, 0);
       EXPECT_EQ(passed.err, "");
       EXPECT_TRUE(passed.dialogs.empty());
@@ -279,7 +279,7 @@ TEST(BadInput, HostileScriptsStopStartUpQuietlyAndTouchNothing) {
     if (!c.text.empty()) WriteFile(world.Cwd() + "/" + c.path, c.text);
     const TreeSnapshot before = WorldTree(world);
     opened.Forget();
-    LaunchOutcome run = world.Run({{"-f", c.path, "-m", "nosuch"}, "", {}, false, 20});
+    LaunchOutcome run = world.Run({.args = {"-f", c.path, "-m", "nosuch"}, .timeoutSeconds = 20});
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
@@ -287,7 +287,7 @@ TEST(BadInput, HostileScriptsStopStartUpQuietlyAndTouchNothing) {
     EXPECT_TRUE(opened.Events().empty()) << "read " << opened.Events().front().name;
     EXPECT_FALSE(web.Contacted());
     EXPECT_EQ(world.Record(), "");
-    EXPECT_EQ(WorldTree(world), before);
+    EXPECT_TRUE(SameTree(WorldTree(world), before));
   }
 }
 
@@ -405,7 +405,7 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
       look += path + ":";
       seen += "file " + path + "=" + content + "\n";
     }
-    LaunchOutcome run = world.Run({{}, "", {{"FAKE_GAME_LOOK", look}}});
+    LaunchOutcome run = world.Run({.env = {{"FAKE_GAME_LOOK", look}}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, c.failure(world));
     if (staged.empty()) {
@@ -413,7 +413,7 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
     } else {
       EXPECT_TRUE(Contains(world.Record(), seen)) << world.Record();
     }
-    EXPECT_EQ(WorldTree(world), before);
+    EXPECT_TRUE(SameTree(WorldTree(world), before));
   }
 }
 

@@ -40,7 +40,7 @@ TEST(Launch, ModeAndOptionsReachTheGame) {
   };
   for (const auto& c : cases) {
     std::remove(world.RecordPath().c_str());
-    LaunchOutcome run = world.Run({c.args});
+    LaunchOutcome run = world.Run({.args = c.args});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(world.Record(), c.record + "cwd=" + world.Cwd() + "\n");
@@ -85,7 +85,7 @@ TEST(Launch, AGameThatCannotStartIsReportedAndTheRunStillEndsWell) {
   };
   for (const auto& c : cases) {
     world.WriteScript(Script(world.GameDir(), c.mode));
-    LaunchOutcome run = world.Run({{"-p", "-win  'a b'"}});
+    LaunchOutcome run = world.Run({.args = {"-p", "-win  'a b'"}});
     EXPECT_EQ(run.exitCode, 0);
     std::string path = world.GameDir() + "/" + c.mode;
     if (c.mode == ".") path = world.GameDir() + "/";
@@ -101,7 +101,7 @@ TEST(Launch, TheGamesOwnEndingDoesNotMatter) {
                    {{"FAKE_GAME_EXIT", "255"}},
                    {{"FAKE_GAME_SIGNAL", std::to_string(SIGKILL)}},
                    {{"FAKE_GAME_SIGNAL", std::to_string(SIGSEGV)}}}) {
-    LaunchOutcome run = world.Run({{}, "", env});
+    LaunchOutcome run = world.Run({.env = env});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
   }
@@ -119,7 +119,7 @@ TEST_F(LaunchWithDisplay, ToolkitOptionsReachTheGameUntouched) {
   world.WriteScript(Script(world.GameDir(), "game"));
   for (std::string option : {"--display=:0", "--", "--name", "--class=x", "--gtk-module=foo"}) {
     std::remove(world.RecordPath().c_str());
-    LaunchOutcome run = world.Run({{"-p", option}, "", {}, true});
+    LaunchOutcome run = world.Run({.args = {"-p", option}, .withDisplay = true});
     EXPECT_EQ(run.exitCode, 0) << option;
     EXPECT_TRUE(run.dialogs.empty()) << option;
     EXPECT_TRUE(Contains(world.Record(), "arg[1]=" + option + "\n")) << option << world.Record();
@@ -129,7 +129,7 @@ TEST_F(LaunchWithDisplay, ToolkitOptionsReachTheGameUntouched) {
 TEST_F(LaunchWithDisplay, SeveralMessagesShowInOneLogDialogAtTheEnd) {
   GameWorld world;
   world.WriteScript(Script(world.GameDir(), "../../../../../../../../../../../../../../../../missing"));
-  LaunchOutcome run = world.Run({{}, "", {}, true});
+  LaunchOutcome run = world.Run({.withDisplay = true});
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.dialogs.size(), 1u);
   EXPECT_FALSE(run.dialogs[0].isMessageBox);

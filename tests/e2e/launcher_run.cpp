@@ -1,9 +1,12 @@
 #include "tests/e2e/launcher_run.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sstream>
@@ -73,12 +76,11 @@ void BecomePlayer(const Account& player) {
 
 [[noreturn]] void ExecLauncher(const Launch& launch, const std::string& dir, const Account& player) {
   if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
-  int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  int in = open("/dev/null", O_RDONLY);
-  dup2(in, 0);
-  dup2(out, 1);
-  dup2(err, 2);
+  // O_CLOEXEC: only the three standard streams reach the launcher and its game.
+  const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(124);
   if (!launch.withDisplay) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -100,18 +102,27 @@ void BecomePlayer(const Account& player) {
 RunningLauncher StartLauncher(const Launch& launch) {
   RunningLauncher running;
   char pattern[] = "/tmp/vantor-run-XXXXXX";
-  running.outputDir = mkdtemp(pattern);
+  if (mkdtemp(pattern) == nullptr) {
+    ADD_FAILURE() << "cannot make the launcher's output directory: " << std::strerror(errno);
+    return running;
+  }
+  running.outputDir = pattern;
   running.timeoutSeconds = launch.timeoutSeconds;
   const Account player = PlayerAccount();
   // The probe records its dialogs there.
   if (DropsPrivileges(launch)) GiveToPlayer(running.outputDir);
   running.pid = fork();
   if (running.pid == 0) ExecLauncher(launch, running.outputDir, player);
+  if (running.pid < 0) ADD_FAILURE() << "cannot start the launcher: " << std::strerror(errno);
   return running;
 }
 
 LaunchOutcome FinishLauncher(const RunningLauncher& running) {
   LaunchOutcome outcome;
+  if (running.pid < 0) {
+    if (!running.outputDir.empty()) rmdir(running.outputDir.c_str());
+    return outcome;
+  }
   int status = 0;
   for (int waited = 0; waitpid(running.pid, &status, WNOHANG) == 0; ++waited) {
     if (waited > running.timeoutSeconds * 100) {
@@ -146,6 +157,6 @@ LaunchOutcome RunLauncher(const Launch& launch) { return FinishLauncher(StartLau
 // Asks the launcher itself: with a usable display, its help is a dialog.
 bool HaveDisplay() {
   static const bool available =
-      std::getenv("DISPLAY") && !RunLauncher({{"-h"}, "", {}, true, 20}).dialogs.empty();
+      std::getenv("DISPLAY") && !RunLauncher({.args = {"-h"}, .withDisplay = true, .timeoutSeconds = 20}).dialogs.empty();
   return available;
 }

@@ -95,8 +95,8 @@ class FaultyStaging {
       EXPECT_EQ(m_world.Record(), "");
     else
       EXPECT_NE(m_world.Record(), "");
-    EXPECT_EQ(SnapshotTree(m_world.GameDir()), gameBefore);
-    EXPECT_EQ(SnapshotTree(m_world.ModDir()), modBefore);
+    EXPECT_TRUE(SameTree(SnapshotTree(m_world.GameDir()), gameBefore));
+    EXPECT_TRUE(SameTree(SnapshotTree(m_world.ModDir()), modBefore));
   }
 
   std::string Game(const std::string& relative) const { return m_world.GameDir() + "/" + relative; }

@@ -93,13 +93,9 @@ class StormWorld {
     std::remove(world.RecordPath().c_str());
     watch.Forget();
     const std::string held = GameData() + "/m0:" + GameData() + "/c0:" + GameData() + "/big.pak";
-    return StartLauncher({{},
-                          world.Cwd(),
-                          {{"FAKE_GAME_RECORD", world.RecordPath()},
+    return StartLauncher({.cwd = world.Cwd(), .env = {{"FAKE_GAME_RECORD", world.RecordPath()},
                            {"FAKE_GAME_SLEEP_MS", std::to_string(kGamePlayMs)},
-                           {"FAKE_GAME_HOLD", held}},
-                          false,
-                          20});
+                           {"FAKE_GAME_HOLD", held}}, .timeoutSeconds = 20});
   }
 
   bool IsStep(const DirectoryEvent& event) const {
@@ -184,8 +180,8 @@ void ExpectOutcome(StormWorld& storm, const std::vector<Hit>& hits, const Launch
   const int steps = storm.Count(&StormWorld::IsStep);
   const int undone = storm.Count(&StormWorld::IsUndoStep);
   const int gameStarts = storm.Count(&StormWorld::IsGameStart);  // before the snapshots open it
-  EXPECT_EQ(SnapshotTree(storm.world.GameDir()), storm.gameBefore);
-  EXPECT_EQ(SnapshotTree(storm.world.ModDir()), storm.modBefore);
+  EXPECT_TRUE(SameTree(SnapshotTree(storm.world.GameDir()), storm.gameBefore));
+  EXPECT_TRUE(SameTree(SnapshotTree(storm.world.ModDir()), storm.modBefore));
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(undone, steps);
 
@@ -388,12 +384,9 @@ TEST(GameSignalState, TheGameStartsCleanWhateverTheLauncherInherited) {
     RunningLauncher running;
     {
       InheritedSignalState inherited({SIGINT, SIGHUP}, {SIGTERM, SIGUSR1});
-      running = StartLauncher({{},
-                               world.Cwd(),
-                               {{"FAKE_GAME_RECORD", world.RecordPath()},
+      running = StartLauncher({.cwd = world.Cwd(), .env = {{"FAKE_GAME_RECORD", world.RecordPath()},
                                 {"FAKE_GAME_REPORT_SIGNALS", "1"},
-                                {"FAKE_GAME_SLEEP_MS", "300"}},
-                               display});
+                                {"FAKE_GAME_SLEEP_MS", "300"}}, .withDisplay = display});
     }
     for (int i = 0; i < 2000 && !Contains(world.Record(), "SigIgn"); ++i) usleep(10000);
     kill(running.pid, SIGHUP);

@@ -35,8 +35,8 @@ class ModdedGame : public ::testing::Test {
   }
 
   void ExpectBothDirectoriesAsBefore() {
-    EXPECT_EQ(SnapshotTree(world.GameDir()), gameBefore);
-    EXPECT_EQ(SnapshotTree(world.ModDir()), modBefore);
+    EXPECT_TRUE(SameTree(SnapshotTree(world.GameDir()), gameBefore));
+    EXPECT_TRUE(SameTree(SnapshotTree(world.ModDir()), modBefore));
   }
 
   std::map<std::string, std::string> LookAtTheModsFiles() {
@@ -48,7 +48,7 @@ class ModdedGame : public ::testing::Test {
 };
 
 TEST_F(ModdedGame, TheGameSeesTheModAndTheDirectoriesEndAsBefore) {
-  LaunchOutcome run = world.Run({{}, "", LookAtTheModsFiles()});
+  LaunchOutcome run = world.Run({.env = LookAtTheModsFiles()});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(Contains(world.Record(), "/data/textures.txt=mod textures\n")) << world.Record();
@@ -91,7 +91,7 @@ TEST_F(ModdedGame, SignalsWhileTheGamePlaysEndTheSessionCleanly) {
     std::remove(world.RecordPath().c_str());
     // A game that gets the signal too is given long enough never to finish first.
     const char* playTime = c.gameFinishes ? "1000" : "20000";
-    Launch launch{{}, world.Cwd(), {{"FAKE_GAME_RECORD", world.RecordPath()}, {"FAKE_GAME_SLEEP_MS", playTime}}};
+    Launch launch{.cwd = world.Cwd(), .env = {{"FAKE_GAME_RECORD", world.RecordPath()}, {"FAKE_GAME_SLEEP_MS", playTime}}};
     RunningLauncher running = StartLauncher(launch);
     WaitUntilTheGameRuns(world);
     kill(running.pid, c.signal);

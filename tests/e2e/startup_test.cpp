@@ -32,7 +32,7 @@ const ParseErrorCase kParseErrors[] = {
 class StartupConsole : public ::testing::TestWithParam<ParseErrorCase> {};
 
 TEST_P(StartupConsole, ParseErrorWritesErrorThenUsageToStandardError) {
-  LaunchOutcome run = RunLauncher({GetParam().args});
+  LaunchOutcome run = RunLauncher({.args = GetParam().args});
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(run.err, GetParam().error + "\n" + kUsage);
   EXPECT_EQ(run.out, "");
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, StartupConsole, ::testing::ValuesIn(kParseError
 
 TEST(StartupWithoutDisplay, HelpWritesUsageToStandardOutput) {
   for (auto args : {std::vector<std::string>{"-h"}, {"-hf"}, {"-f", "x.xml", "-h", "-x"}}) {
-    LaunchOutcome run = RunLauncher({args});
+    LaunchOutcome run = RunLauncher({.args = args});
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(run.out, kUsage);
     EXPECT_EQ(run.err, "");
@@ -51,7 +51,7 @@ TEST(StartupWithoutDisplay, HelpWritesUsageToStandardOutput) {
 
 TEST(StartupWithoutDisplay, MissingDefaultScriptIsReportedAfterStartUpStops) {
   TempDir cwd;
-  LaunchOutcome run = RunLauncher({{}, cwd.Path()});
+  LaunchOutcome run = RunLauncher({.cwd = cwd.Path()});
   EXPECT_EQ(run.exitCode, 255);
   EXPECT_EQ(run.err, "vantor: can't open file 'default.xml' (error 2: no such file or directory)\n");
 }
@@ -74,7 +74,7 @@ TEST(StartupWithoutDisplay, ScriptAndModeFailuresNameThePathAsWritten) {
        "vantor: Mode \"\" passed to program was not defined in script \"default.xml\".\n"},
   };
   for (const auto& c : cases) {
-    LaunchOutcome run = RunLauncher({c.args, cwd.Path()});
+    LaunchOutcome run = RunLauncher({.args = c.args, .cwd = cwd.Path()});
     EXPECT_EQ(run.exitCode, 255) << c.args[1];
     EXPECT_EQ(run.err, c.err) << c.args[1];
   }
@@ -88,7 +88,7 @@ class StartupWithDisplay : public ::testing::Test {
 };
 
 TEST_F(StartupWithDisplay, HelpShowsOneUsageBox) {
-  LaunchOutcome run = RunLauncher({{"-h"}, "", {}, true});
+  LaunchOutcome run = RunLauncher({.args = {"-h"}, .withDisplay = true});
   EXPECT_EQ(run.exitCode, 255);
   ASSERT_EQ(run.dialogs.size(), 1u);
   EXPECT_TRUE(run.dialogs[0].isMessageBox);
@@ -99,7 +99,7 @@ TEST_F(StartupWithDisplay, HelpShowsOneUsageBox) {
 }
 
 TEST_F(StartupWithDisplay, ParseErrorShowsErrorBoxThenUsageBox) {
-  LaunchOutcome run = RunLauncher({{"-x"}, "", {}, true});
+  LaunchOutcome run = RunLauncher({.args = {"-x"}, .withDisplay = true});
   EXPECT_EQ(run.exitCode, 255);
   ASSERT_EQ(run.dialogs.size(), 2u);
   EXPECT_EQ(run.dialogs[0].message, "Unknown option 'x'\n");
@@ -110,7 +110,7 @@ TEST_F(StartupWithDisplay, ParseErrorShowsErrorBoxThenUsageBox) {
 
 TEST_F(StartupWithDisplay, FailedStartUpShowsOneErrorBoxAtTheEnd) {
   TempDir cwd;
-  LaunchOutcome run = RunLauncher({{}, cwd.Path(), {}, true});
+  LaunchOutcome run = RunLauncher({.cwd = cwd.Path(), .withDisplay = true});
   EXPECT_EQ(run.exitCode, 255);
   ASSERT_EQ(run.dialogs.size(), 1u);
   EXPECT_TRUE(run.dialogs[0].isMessageBox);

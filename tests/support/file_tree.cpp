@@ -1,6 +1,8 @@
 #include "tests/support/file_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <set>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -23,7 +25,46 @@ std::string Describe(const std::string& path) {
   return "special " + std::to_string(info.st_mode);
 }
 
+// An entry as a person reads it: a file's content as its size and a hash.
+std::string Summary(const std::string& entry) {
+  if (entry.compare(0, 5, "file ") != 0) return entry;
+  const size_t contentStart = entry.find(' ', 5) + 1;
+  const std::string content = entry.substr(contentStart);
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char byte : content) hash = (hash ^ byte) * 1099511628211ull;
+  std::ostringstream text;
+  text << entry.substr(0, contentStart) << content.size() << " bytes, hash " << std::hex << hash;
+  return text.str();
+}
+
+std::string SideOf(const TreeSnapshot& tree, const std::string& path) {
+  const auto entry = tree.find(path);
+  return entry == tree.end() ? "absent" : Summary(entry->second);
+}
+
 }  // namespace
+
+void PrintTo(const TreeSnapshot& tree, std::ostream* out) {
+  *out << "{";
+  for (const auto& [path, entry] : tree) *out << "\n  " << path << ": " << Summary(entry);
+  *out << "\n}";
+}
+
+::testing::AssertionResult SameTree(const TreeSnapshot& actual, const TreeSnapshot& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::set<std::string> paths;
+  for (const auto& [path, entry] : actual) paths.insert(path);
+  for (const auto& [path, entry] : expected) paths.insert(path);
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << "the trees differ at:";
+  for (const std::string& path : paths) {
+    const auto got = actual.find(path), wanted = expected.find(path);
+    const bool same = got != actual.end() && wanted != expected.end() && got->second == wanted->second;
+    if (!same)
+      failure << "\n  " << path << "\n    actual:   " << SideOf(actual, path) << "\n    expected: " << SideOf(expected, path);
+  }
+  return failure;
+}
 
 TreeSnapshot SnapshotTree(const std::string& root) {
   TreeSnapshot tree;

@@ -125,6 +125,7 @@ bool SameCall(const FileOpCall& a, const FileOpCall& b) {
 // before each step and, last, once all are in place, and the number of the
 // first file operation of each step and of each step's undo.
 struct Rehearsal {
+  bool complete = false;  // every step applied and undone, each found in the record
   std::vector<TreeSnapshot> treeBeforeStep;
   std::vector<int> firstApplyOperation;
   std::vector<int> firstUndoOperation;
@@ -142,20 +143,24 @@ Rehearsal Rehearse(bool acrossFileSystems) {
   RecordingFileOps files(faults);
   Rehearsal seen;
   StagingProgress progress;
-  EXPECT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, [&] {
+  const bool applied = ApplyStaging(world.Moves(), world.Copies(), progress, files, [&] {
     seen.firstApplyOperation.push_back(faults.OperationCount() + 1);
     seen.treeBeforeStep.push_back(world.Snapshot());
     return false;
-  }));
+  });
+  EXPECT_TRUE(applied) << "a clean session failed after " << files.Calls().size() << " file operations";
   seen.treeBeforeStep.push_back(world.Snapshot());
   const size_t applyCalls = files.Calls().size();
   RollBackStaging(world.Moves(), world.Copies(), progress, files);
-  EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep.front());
+  EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.front()));
   for (size_t step = 0; step < world.StepCount(); ++step) {
     const auto firstKind = world.IsMove(step) ? FileOpCall::Kind::rename : FileOpCall::Kind::remove;
     seen.firstUndoOperation.push_back(
         FirstOperationNumber(files.Calls(), applyCalls, StepCall(world, step, true, firstKind)));
   }
+  const auto found = [](int number) { return number > 0; };
+  seen.complete = applied && seen.treeBeforeStep.size() == world.StepCount() + 1 &&
+                  std::all_of(seen.firstUndoOperation.begin(), seen.firstUndoOperation.end(), found);
   return seen;
 }
 
@@ -217,12 +222,12 @@ void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, cons
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
   if (fault.renameOnly) {
     EXPECT_TRUE(complete);
-    EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep.back());
+    EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.back()));
     EXPECT_TRUE(log.Errors().empty());
   } else {
     EXPECT_FALSE(complete);  // so the game is never started
     EXPECT_EQ(Counts(progress), world.ProgressAfter(fault.step));
-    EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep[fault.step]);
+    EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep[fault.step]));
     EXPECT_EQ(faults.OperationCount(), failing.back());
     EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(world.Step(fault.step), fault.error.suffix)});
   }
@@ -230,7 +235,7 @@ void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, cons
 
   RollBackStaging(world.Moves(), world.Copies(), progress, files);
   EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
-  EXPECT_EQ(world.Snapshot(), before);
+  EXPECT_TRUE(SameTree(world.Snapshot(), before));
   EXPECT_EQ(log.Errors(), stagingErrors);
 }
 
@@ -242,19 +247,19 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
   const LogCapture log;
   StagingProgress progress;
   ASSERT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, {}));
-  ASSERT_EQ(world.Snapshot(), seen.treeBeforeStep.back());
+  ASSERT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.back()));
 
   RollBackStaging(world.Moves(), world.Copies(), progress, files);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
   if (fault.renameOnly) {
     EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
-    EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep.front());
+    EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.front()));
     EXPECT_TRUE(log.Errors().empty());
     return;
   }
   // Undone down to this step, which with every earlier one stays in place.
   EXPECT_EQ(Counts(progress), world.ProgressAfter(fault.step + 1));
-  EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep[fault.step + 1]);
+  EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep[fault.step + 1]));
   EXPECT_EQ(faults.OperationCount(), failing.back());
   if (world.IsMove(fault.step))
     EXPECT_EQ(log.Errors(),
@@ -265,11 +270,13 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
 
 void ExpectEveryFaultHandled(bool acrossFileSystems) {
   const Rehearsal seen = Rehearse(acrossFileSystems);
+  // Every case below looks its step up in the rehearsal's record.
+  ASSERT_TRUE(seen.complete) << "the clean session this matrix is built on did not run through";
   const std::vector<FaultCase> cases = EveryFault(MixedWorld(acrossFileSystems));
   for (const FaultCase& fault : cases) {
     SCOPED_TRACE(Describe(fault));
     const MixedWorld world(acrossFileSystems);
-    ASSERT_EQ(world.Snapshot(), seen.treeBeforeStep.front());
+    ASSERT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.front()));
     if (fault.undo)
       ExpectUndoFaultStopsTheRollBack(world, seen, fault);
     else

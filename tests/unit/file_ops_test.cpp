@@ -1,9 +1,11 @@
 #include <cerrno>
+#include <functional>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/file_ops.h"
@@ -130,7 +132,7 @@ TEST(CopyWithoutReplacing, NeverReplacesWhatIsAtTheDestination) {
       const TreeSnapshot before = SnapshotTree(dir.Path());
 
       EXPECT_EQ(CopyWithoutReplacing(dir / "source", dir / "target", temp), EEXIST);
-      EXPECT_EQ(SnapshotTree(dir.Path()), before);
+      EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), before));
     }
   }
 }
@@ -147,7 +149,7 @@ TEST(CopyWithoutReplacing, RefusesSourcesThatAreNotRegularFilesWithoutWaiting) {
   for (const auto& source : kSources) {
     SCOPED_TRACE(source.source);
     EXPECT_EQ(CopyWithoutReplacing(dir / source.source, dir / "copy"), source.error);
-    EXPECT_EQ(SnapshotTree(dir.Path()), before);
+    EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), before));
   }
 }
 
@@ -159,7 +161,7 @@ TEST(CopyWithoutReplacing, NeverCreatesAMissingDirectory) {
     const TreeSnapshot before = SnapshotTree(dir.Path());
 
     EXPECT_EQ(CopyWithoutReplacing(dir / "source", dir / "missing/copy", temp), ENOENT);
-    EXPECT_EQ(SnapshotTree(dir.Path()), before);
+    EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), before));
   }
 }
 
@@ -171,10 +173,10 @@ TEST(SystemFileOps, RenameNoReplaceMovesOnlyOntoAFreeName) {
 
   EXPECT_EQ(files.RenameNoReplace(dir / "a", dir / "b"), EEXIST);
   EXPECT_EQ(files.RenameNoReplace(dir / "a", dir / "missing/a"), ENOENT);
-  EXPECT_EQ(SnapshotTree(dir.Path()), (TreeSnapshot{{"a", "file 644 A"}, {"b", "file 644 B"}}));
+  EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), (TreeSnapshot{{"a", "file 644 A"}, {"b", "file 644 B"}})));
 
   EXPECT_EQ(files.RenameNoReplace(dir / "a", dir / "c"), 0);
-  EXPECT_EQ(SnapshotTree(dir.Path()), (TreeSnapshot{{"b", "file 644 B"}, {"c", "file 644 A"}}));
+  EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), (TreeSnapshot{{"b", "file 644 B"}, {"c", "file 644 A"}})));
 }
 
 TEST(SystemFileOps, RemoveDeletesFilesButNeverDirectories) {
@@ -195,5 +197,52 @@ TEST(SystemFileOps, CopyNoReplaceIsTheCopyWithoutReplacing) {
 
   EXPECT_EQ(SystemFileOps().CopyNoReplace(dir / "source", dir / "copy"), 0);
   EXPECT_EQ(SystemFileOps().CopyNoReplace(dir / "source", dir / "copy"), EEXIST);
-  EXPECT_EQ(SnapshotTree(dir.Path()), (TreeSnapshot{{"copy", "file 640 data"}, {"source", "file 640 data"}}));
+  EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), (TreeSnapshot{{"copy", "file 640 data"}, {"source", "file 640 data"}})));
+}
+
+namespace {
+
+// Runs `call` in a child process as nobody when the tests run as root, so
+// that directory permissions bind it; gives its result.
+int AsUnprivileged(const std::function<int()>& call) {
+  if (geteuid() != 0) return call();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
+    _exit(call());
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+void GiveToNobody(const std::vector<std::string>& paths) {
+  if (geteuid() != 0) return;
+  for (const std::string& path : paths) ASSERT_EQ(lchown(path.c_str(), 65534, 65534), 0) << path;
+}
+
+}  // namespace
+
+// The fallback for file systems that refuse RENAME_NOREPLACE.
+TEST(RenameByLinkThenUnlink, MovesOnlyOntoAFreeNameAndLeavesOnlyTheOldNameWhenItFails) {
+  TempDir dir;
+  WriteFileWithMode(dir / "from/a", "A", 0644);
+  WriteFileWithMode(dir / "to/b", "B", 0644);
+  EXPECT_EQ(RenameByLinkThenUnlink(dir / "from/a", dir / "to/b"), EEXIST);
+  EXPECT_EQ(ReadFile(dir / "from/a"), "A");
+  EXPECT_EQ(ReadFile(dir / "to/b"), "B");
+
+  EXPECT_EQ(RenameByLinkThenUnlink(dir / "from/a", dir / "to/a"), 0);
+  EXPECT_FALSE(PathExists(dir / "from/a"));
+  EXPECT_EQ(ReadFile(dir / "to/a"), "A");
+
+  // The link can be made, but the old name cannot be removed from a
+  // read-only directory: the new link must go again.
+  WriteFileWithMode(dir / "from/c", "C", 0644);
+  GiveToNobody({dir.Path(), dir / "from", dir / "from/c", dir / "to"});
+  chmod((dir / "from").c_str(), 0555);
+  const TreeSnapshot before = SnapshotTree(dir.Path());
+  EXPECT_EQ(AsUnprivileged([&] { return RenameByLinkThenUnlink(dir / "from/c", dir / "to/c"); }), EACCES);
+  EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), before));
+  chmod((dir / "from").c_str(), 0755);
 }

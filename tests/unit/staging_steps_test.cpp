@@ -84,12 +84,12 @@ TEST_F(StagingStepsTest, AppliesEveryStepKeepingModesAndRollsBackToTheSameTree) 
 
   EXPECT_TRUE(Apply(moves, copies));
   EXPECT_EQ(Counts(progress), std::make_pair(2, 2));
-  EXPECT_EQ(tree.Snapshot(),
-            CopiedToGame(CopiedToGame(MovedToGame(MovedToGame(before, "a.ini"), "b.ini"), "x.dat"), "y.dat"));
+  EXPECT_TRUE(SameTree(tree.Snapshot(),
+            CopiedToGame(CopiedToGame(MovedToGame(MovedToGame(before, "a.ini"), "b.ini"), "x.dat"), "y.dat")));
 
   RollBack(moves, copies);
   EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
-  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -102,7 +102,7 @@ TEST_F(StagingStepsTest, MovesComeBeforeCopiesAndAreUndoneAfterThem) {
 
   EXPECT_TRUE(Apply(moves, copies));
   RollBack(moves, copies);
-  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -114,12 +114,12 @@ TEST_F(StagingStepsTest, AMoveOntoAnExistingFileFailsAndOnlyTheEarlierMovesAreUn
 
   EXPECT_FALSE(Apply(moves, copies));
   EXPECT_EQ(Counts(progress), std::make_pair(1, 0));
-  EXPECT_EQ(tree.Snapshot(), MovedToGame(before, "a.ini"));
+  EXPECT_TRUE(SameTree(tree.Snapshot(), MovedToGame(before, "a.ini")));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(moves[1], kFileExists)});
 
   RollBack(moves, copies);
   EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
-  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   EXPECT_EQ(log.Errors().size(), 1u);
 }
 
@@ -131,11 +131,11 @@ TEST_F(StagingStepsTest, ACopyOntoAnExistingFileFailsAndThatFileIsLeftAlone) {
 
   EXPECT_FALSE(Apply(moves, copies));
   EXPECT_EQ(Counts(progress), std::make_pair(1, 1));
-  EXPECT_EQ(tree.Snapshot(), CopiedToGame(MovedToGame(before, "a.ini"), "x.dat"));
+  EXPECT_TRUE(SameTree(tree.Snapshot(), CopiedToGame(MovedToGame(before, "a.ini"), "x.dat")));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(copies[1], kFileExists)});
 
   RollBack(moves, copies);
-  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   EXPECT_EQ(log.Errors().size(), 1u);
 }
 
@@ -145,7 +145,7 @@ TEST_F(StagingStepsTest, ACopyIntoAMissingDirectoryFailsAndCreatesNothing) {
 
   EXPECT_FALSE(Apply({}, copies));
   EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
-  EXPECT_EQ(tree.Snapshot(), before);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(copies[0], " (error 2: no such file or directory)")});
 }
 
@@ -159,7 +159,7 @@ TEST_F(StagingStepsTest, AFailedRemovalStopsTheWholeRollBackSilently) {
 
   RollBack(moves, copies);
   EXPECT_EQ(Counts(progress), std::make_pair(1, 2));
-  EXPECT_EQ(tree.Snapshot(), expected);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), expected));
   EXPECT_EQ(files.OperationCount(), 6);
   EXPECT_TRUE(log.Errors().empty());
 }
@@ -173,12 +173,12 @@ TEST_F(StagingStepsTest, AMoveWhoseSourceCannotBeDeletedCountsAsDoneButStopsTheR
   EXPECT_TRUE(Apply(moves, {}));
   EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
   const TreeSnapshot applied = CopiedToGame(MovedToGame(before, "a.ini"), "b.ini");
-  EXPECT_EQ(tree.Snapshot(), applied);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), applied));
   EXPECT_TRUE(log.Errors().empty());
 
   RollBack(moves, {});
   EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
-  EXPECT_EQ(tree.Snapshot(), applied);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), applied));
   EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure({tree.Game("b.ini"), tree.Mod("b.ini")}, kFileExists)});
   EXPECT_EQ(files.OperationCount(), 6);
 }
@@ -195,11 +195,11 @@ TEST_F(StagingStepsTest, AMoveAcrossFileSystemsCopiesAndDeletesBothWays) {
   EXPECT_TRUE(SnapshotTree(other->Path()).empty());
   TreeSnapshot expected = beforeHere;
   expected["game/far.ini"] = beforeThere.at("far.ini");
-  EXPECT_EQ(tree.Snapshot(), expected);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), expected));
 
   RollBack(moves, {});
-  EXPECT_EQ(tree.Snapshot(), beforeHere);
-  EXPECT_EQ(SnapshotTree(other->Path()), beforeThere);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), beforeHere));
+  EXPECT_TRUE(SameTree(SnapshotTree(other->Path()), beforeThere));
   EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -224,7 +224,7 @@ TEST(StagingSteps, StopRequestedEndsApplyingBeforeTheNextStep) {
     EXPECT_EQ(Counts(progress), test.counts);
     EXPECT_TRUE(log.Errors().empty());
     RollBackStaging(moves, copies, progress, SystemFileOps());
-    EXPECT_EQ(tree.Snapshot(), before);
+    EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   }
 }
 
@@ -245,6 +245,6 @@ TEST(StagingSteps, AnySingleFailureWhileApplyingIsUndoneCompletely) {
     ApplyStaging(moves, copies, progress, files, kNeverStop);
     RollBackStaging(moves, copies, progress, files);
     EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
-    EXPECT_EQ(tree.Snapshot(), before);
+    EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   }
 }
