@@ -13,6 +13,12 @@ class FileDescriptor {
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
 
+  // Takes `fd` over, closing the one held before.
+  void Reset(int fd) {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = fd;
+  }
+
   bool IsOpen() const { return m_fd >= 0; }
   int Get() const { return m_fd; }
 

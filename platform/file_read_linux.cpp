@@ -1,0 +1,44 @@
+#include "platform/file_read.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/regular_file_linux.h"
+
+namespace {
+
+// Room for `size` bytes with what is filled kept; false when memory is short.
+bool Grow(FileContent& content, std::size_t filled, std::size_t size) {
+  std::unique_ptr<char[]> larger(new (std::nothrow) char[size]);
+  if (!larger) return false;
+  if (filled > 0) std::memcpy(larger.get(), content.bytes.get(), filled);
+  content.bytes = std::move(larger);
+  content.size = size;
+  return true;
+}
+
+}  // namespace
+
+int ReadWholeFile(const std::string& path, FileContent& content) {
+  FileDescriptor file(-1);
+  if (const int error = OpenRegularFile(path, file)) return error;
+  struct stat info;
+  if (fstat(file.Get(), &info) != 0) return errno;
+  // One byte more than the reported size, so that the usual file is read in
+  // one go and its end seen without growing; files under /proc report 0.
+  std::size_t filled = 0;
+  if (!Grow(content, 0, static_cast<std::size_t>(info.st_size) + 1)) return ENOMEM;
+  for (;;) {
+    if (filled == content.size && !Grow(content, filled, content.size * 2)) return ENOMEM;
+    const ssize_t count = read(file.Get(), content.bytes.get() + filled, content.size - filled);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return errno;
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  content.size = filled;
+  return 0;
+}
