@@ -1,23 +1,28 @@
-// The launcher's command line: the option table and what start-up makes of it.
-#include <wx/msgout.h>
+#include "app/command_line.h"
 
 #include "app/arguments.h"
-#include "app/vantor_app.h"
-#include "script/launcher_script.h"
 
 namespace {
+
+const char kHelpOption[] = "h";
+const char kScriptOption[] = "f";
+const char kModeOption[] = "m";
+const char kGameOptionsOption[] = "p";
 
 const char kDefaultScript[] = "default.xml";
 const char kDefaultMode[] = "default";
 
 }  // namespace
 
-void VantorApp::OnInitCmdLine(wxCmdLineParser& parser) {
+void DescribeOptions(wxCmdLineParser& parser) {
   static const wxCmdLineEntryDesc options[] = {
-      {wxCMD_LINE_SWITCH, "h", nullptr, "Display this help message", wxCMD_LINE_VAL_NONE, wxCMD_LINE_OPTION_HELP},
-      {wxCMD_LINE_OPTION, "f", nullptr, "Use XML script file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_NEEDS_SEPARATOR},
-      {wxCMD_LINE_OPTION, "m", nullptr, "Mode", wxCMD_LINE_VAL_STRING, wxCMD_LINE_NEEDS_SEPARATOR},
-      {wxCMD_LINE_OPTION, "p", nullptr, "Options to pass to game", wxCMD_LINE_VAL_STRING, wxCMD_LINE_NEEDS_SEPARATOR},
+      {wxCMD_LINE_SWITCH, kHelpOption, nullptr, "Display this help message", wxCMD_LINE_VAL_NONE,
+       wxCMD_LINE_OPTION_HELP},
+      {wxCMD_LINE_OPTION, kScriptOption, nullptr, "Use XML script file", wxCMD_LINE_VAL_STRING,
+       wxCMD_LINE_NEEDS_SEPARATOR},
+      {wxCMD_LINE_OPTION, kModeOption, nullptr, "Mode", wxCMD_LINE_VAL_STRING, wxCMD_LINE_NEEDS_SEPARATOR},
+      {wxCMD_LINE_OPTION, kGameOptionsOption, nullptr, "Options to pass to game", wxCMD_LINE_VAL_STRING,
+       wxCMD_LINE_NEEDS_SEPARATOR},
       wxCMD_LINE_DESC_END};
   parser.SetLogo("Korvalis command line launcher");
   parser.DisableLongOptions();
@@ -25,23 +30,11 @@ void VantorApp::OnInitCmdLine(wxCmdLineParser& parser) {
   parser.SetDesc(options);
 }
 
-bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+StartupOptions ReadStartupOptions(const wxCmdLineParser& parser) {
+  StartupOptions options;
   wxString value;
-  const std::string scriptPath = parser.Found("f", &value) ? ArgumentBytes(value) : kDefaultScript;
-  if (!LoadScript(scriptPath, m_document)) return false;
-  BuildModeTable(m_document.get(), m_modes);
-  m_mode = parser.Found("m", &value) ? ArgumentBytes(value) : kDefaultMode;
-  if (!CheckMode(m_modes, m_mode, scriptPath)) return false;
-  if (parser.Found("p", &value)) {
-    m_gameOptions = ArgumentBytes(value);
-    m_gameOptionsGiven = true;
-  }
-  return true;
-}
-
-// Without a display, help is ordinary output: it goes to standard output,
-// while syntax errors and their usage stay on standard error.
-bool VantorApp::OnCmdLineHelp(wxCmdLineParser& parser) {
-  if (m_console) delete wxMessageOutput::Set(new wxMessageOutputStderr(stdout));
-  return wxApp::OnCmdLineHelp(parser);
+  options.scriptPath = parser.Found(kScriptOption, &value) ? ArgumentBytes(value) : kDefaultScript;
+  options.mode = parser.Found(kModeOption, &value) ? ArgumentBytes(value) : kDefaultMode;
+  if (parser.Found(kGameOptionsOption, &value)) options.gameOptions = ArgumentBytes(value);
+  return options;
 }

@@ -1,5 +1,8 @@
 #include "app/vantor_app.h"
 
+#include <wx/msgout.h>
+
+#include "app/command_line.h"
 #include "app/message_targets.h"
 #include "launch/launch_game.h"
 #include "platform/display_probe.h"
@@ -13,6 +16,8 @@ VantorApp::~VantorApp() = default;
 
 bool VantorApp::Initialize(int& argc, wxChar** argv) {
   m_console = !DisplayAvailable();
+  // GTK's Initialize fails without a display; the console application's,
+  // which wxApp builds on, sets up everything but the GUI.
   if (m_console) return wxAppConsole::Initialize(argc, argv);
   // GTK would take its own options (--display, --name, --class, "--", ...) out
   // of the command line; the launcher's parser must see every argument, so
@@ -43,8 +48,7 @@ void VantorApp::SetUpMessageTargets() {
 
 void VantorApp::ClearRunState() {
   m_document.reset();
-  m_gameOptionsGiven = false;
-  m_gameOptions.clear();
+  m_gameOptions.reset();
   m_mode.clear();
   m_moves.clear();
   m_copies.clear();
@@ -53,11 +57,13 @@ void VantorApp::ClearRunState() {
 
 bool VantorApp::OnInit() {
   ClearRunState();
-  m_stateCreated = true;
+  m_holdsRunState = true;
   SetUpMessageTargets();
   InitXmlLibrary();
 
   if (!wxApp::OnInit()) {
+    // The toolkit calls OnExit only after an OnInit that succeeded; the state
+    // and libxml2 are released either way.
     OnExit();
     return false;
   }
@@ -70,17 +76,36 @@ int VantorApp::OnRun() {
   StagingProgress progress;
   FileOps& files = SystemFileOps();
   if (ApplyStaging(m_moves, m_copies, progress, files, [&signals] { return signals.StopRequested(); }))
-    LaunchGame(m_document.get(), m_modes, GameRequest{m_mode, m_gameOptionsGiven, m_gameOptions}, m_diskNames,
+    LaunchGame(m_document.get(), m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames,
                signals);
   RollBackStaging(m_moves, m_copies, progress, files);
   return 0;
 }
 
 int VantorApp::OnExit() {
-  if (m_stateCreated) {
-    m_stateCreated = false;
+  if (m_holdsRunState) {
+    m_holdsRunState = false;
     ClearRunState();
     ShutdownXmlLibrary();
   }
   return wxApp::OnExit();
+}
+
+void VantorApp::OnInitCmdLine(wxCmdLineParser& parser) { DescribeOptions(parser); }
+
+bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+  const StartupOptions options = ReadStartupOptions(parser);
+  if (!LoadScript(options.scriptPath, m_document)) return false;
+  BuildModeTable(m_document.get(), m_modes);
+  m_mode = options.mode;
+  if (!CheckMode(m_modes, m_mode, options.scriptPath)) return false;
+  m_gameOptions = options.gameOptions;
+  return true;
+}
+
+// Without a display, help is ordinary output: it goes to standard output,
+// while syntax errors and their usage stay on standard error.
+bool VantorApp::OnCmdLineHelp(wxCmdLineParser& parser) {
+  if (m_console) delete wxMessageOutput::Set(new wxMessageOutputStderr(stdout));
+  return wxApp::OnCmdLineHelp(parser);
 }

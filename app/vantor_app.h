@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <wx/app.h>
 #include <wx/cmdline.h>
@@ -33,11 +34,12 @@ class VantorApp : public wxApp {
   void ClearRunState();
 
   bool m_console = false;
-  bool m_stateCreated = false;
+  // Between OnInit and the first OnExit: the run state exists and libxml2 is
+  // initialised.
+  bool m_holdsRunState = false;
 
   ScriptDocument m_document;
-  bool m_gameOptionsGiven = false;
-  std::string m_gameOptions;
+  std::optional<std::string> m_gameOptions;  // present whenever -p was given
   std::string m_mode;
   FileList m_moves;
   FileList m_copies;

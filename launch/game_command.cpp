@@ -36,8 +36,13 @@ std::vector<std::string> SplitGameOptions(const std::string& options) {
   return arguments;
 }
 
-std::string FormatCommandLine(const std::string& executable, bool optionsGiven, const std::string& options) {
+std::string FormatCommandLine(const std::string& executable, const std::optional<std::string>& options) {
   std::string line = executable.find(' ') == std::string::npos ? executable : '"' + executable + '"';
-  if (optionsGiven) line += ' ' + options;
+  if (options) line += ' ' + *options;
   return line;
+}
+
+ProcessCommand ComposeGameCommand(const std::string& executable, const std::optional<std::string>& options) {
+  return {executable, options ? SplitGameOptions(*options) : std::vector<std::string>(),
+          FormatCommandLine(executable, options)};
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/process.h"
 
 // Splits the player's game options into arguments the way a Unix shell would,
 // without running one: blanks separate; single quotes keep everything; double
@@ -9,7 +12,12 @@
 // next character. No variable, glob or tilde expansion.
 std::vector<std::string> SplitGameOptions(const std::string& options);
 
-// The game's command line as messages show it: the executable's full path, in
-// double quotes when it contains a space, then, when options were given, one
-// space and the options exactly as the player wrote them.
-std::string FormatCommandLine(const std::string& executable, bool optionsGiven, const std::string& options);
+// The game's command line: the executable's full path, in double quotes when
+// it contains a space, then, when options were given (even empty ones), one
+// space and the options exactly as the player wrote them. Messages show it,
+// and platforms that start a program from one string take it.
+std::string FormatCommandLine(const std::string& executable, const std::optional<std::string>& options);
+
+// The game's executable with the player's options in both forms platforms
+// take: split into arguments, and as the one command line.
+ProcessCommand ComposeGameCommand(const std::string& executable, const std::optional<std::string>& options);

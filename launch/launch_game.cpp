@@ -10,14 +10,12 @@ bool LaunchGame(const xmlDoc* document, const ModeTable& modes, const GameReques
   auto mode = modes.find(request.mode);
   if (mode == modes.end()) return false;  // checked at start-up; kept safe all the same
   const std::string executable = ResolvePath(mode->second, GameDirectory(document, names), names);
-  const std::vector<std::string> arguments =
-      request.optionsGiven ? SplitGameOptions(request.options) : std::vector<std::string>();
+  const ProcessCommand command = ComposeGameCommand(executable, request.options);
 
-  ProcessOutcome outcome = RunAndWait(executable, arguments, signals);
+  const ProcessOutcome outcome = RunAndWait(command, signals);
   if (outcome.stopped) return false;
   if (outcome.startError != 0) {
-    ReportError("Execution of command '" + FormatCommandLine(executable, request.optionsGiven, request.options) +
-                "' failed" + SystemErrorSuffix(outcome.startError));
+    ReportError("Execution of command '" + command.commandLine + "' failed" + SystemErrorSuffix(outcome.startError));
     return false;
   }
   return true;

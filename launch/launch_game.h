@@ -1,6 +1,7 @@
 #pragma once
 
 #include <libxml/tree.h>
+#include <optional>
 #include <string>
 
 #include "platform/session_signals.h"
@@ -9,8 +10,7 @@
 
 struct GameRequest {
   std::string mode;
-  bool optionsGiven = false;
-  std::string options;
+  std::optional<std::string> options;  // as the player wrote them after -p; none without -p
 };
 
 // Runs the executable of the requested mode, resolved inside the game

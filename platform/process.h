@@ -5,17 +5,26 @@
 
 #include "platform/session_signals.h"
 
-struct ProcessOutcome {
-  bool stopped = false;  // not started: a stop had been requested
-  int startError = 0;  // errno when the program could not be started, else 0
-  int exitStatus = 0;  // the raw wait status once it ended
+// A program to start, in the two forms platforms take: an argument vector
+// (the executable, then `arguments`) or one command-line string. Each
+// platform reads the form it needs.
+struct ProcessCommand {
+  std::string executable;  // an absolute path
+  std::vector<std::string> arguments;
+  std::string commandLine;  // begins with the executable, quoted as needed
 };
 
-// Runs `executable` (an absolute path, never looked up on PATH and never
-// handed to a shell) with `arguments` after argv[0], in the launcher's
-// environment and current directory, and waits until it ends. The program
-// starts with default signal dispositions and nothing blocked. While it runs,
-// SIGTERM and SIGHUP sent to the launcher are passed on to it. Once `signals`
-// has a stop request, the program is not started at all.
-ProcessOutcome RunAndWait(const std::string& executable, const std::vector<std::string>& arguments,
-                          SessionSignals& signals);
+struct ProcessOutcome {
+  bool stopped = false;  // not started: a stop had been requested
+  int startError = 0;    // the platform's error number when it could not be started, else 0
+  int waitError = 0;     // started, but waiting for its end failed: how it ended is unknown
+  int exitStatus = 0;    // how it ended, once started and waited for
+};
+
+// Runs the program (never looked up on a search path and never handed to a
+// shell) in the launcher's environment and current directory, and waits until
+// it ends. The program starts with default signal dispositions and nothing
+// blocked. While it runs, SIGTERM and SIGHUP sent to the launcher are passed
+// on to it. Once `signals` has a stop request, the program is not started at
+// all.
+ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals);

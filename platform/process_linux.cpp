@@ -26,12 +26,12 @@ bool PrepareCleanSignalState(posix_spawnattr_t& attributes) {
          posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
 }
 
-int WaitForExit(pid_t child, SessionSignals& signals) {
+// Gives 0 with the wait status in `status`, or the errno of a failed wait.
+int WaitForExit(pid_t child, SessionSignals& signals, int& status) {
   for (;;) {
-    int status = 0;
     pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) return status;
-    if (ended < 0 && errno != EINTR) return 0;
+    if (ended == child) return 0;
+    if (ended < 0 && errno != EINTR) return errno;
     for (int forwarded = signals.TakeSignalToForward(); forwarded != 0; forwarded = signals.TakeSignalToForward())
       kill(child, forwarded);
     struct pollfd wake = {signals.WakeDescriptor(), POLLIN, 0};
@@ -42,11 +42,11 @@ int WaitForExit(pid_t child, SessionSignals& signals) {
 
 }  // namespace
 
-ProcessOutcome RunAndWait(const std::string& executable, const std::vector<std::string>& arguments,
-                          SessionSignals& signals) {
+ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals) {
+  const std::string& executable = command.executable;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(executable.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : command.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
   ProcessOutcome outcome;
@@ -62,6 +62,6 @@ ProcessOutcome RunAndWait(const std::string& executable, const std::vector<std::
     outcome.startError = posix_spawn(&child, executable.c_str(), nullptr, &attributes, argv.data(), environ);
   });
   posix_spawnattr_destroy(&attributes);
-  if (!outcome.stopped && outcome.startError == 0) outcome.exitStatus = WaitForExit(child, signals);
+  if (!outcome.stopped && outcome.startError == 0) outcome.waitError = WaitForExit(child, signals, outcome.exitStatus);
   return outcome;
 }

@@ -37,9 +37,25 @@ TEST(SplitGameOptions, FollowsShellQuotingWithoutExpanding) {
 }
 
 TEST(FormatCommandLine, QuotesOnlyPathsWithSpacesAndKeepsOptionsAsWritten) {
-  EXPECT_EQ(FormatCommandLine("/g/game", false, ""), "/g/game");
-  EXPECT_EQ(FormatCommandLine("/g/game", true, ""), "/g/game ");
-  EXPECT_EQ(FormatCommandLine("/My Games/game", true, "-win  'a b'"), "\"/My Games/game\" -win  'a b'");
+  EXPECT_EQ(FormatCommandLine("/g/game", std::nullopt), "/g/game");
+  EXPECT_EQ(FormatCommandLine("/g/game", ""), "/g/game ");
+  EXPECT_EQ(FormatCommandLine("/My Games/game", "-win  'a b'"), "\"/My Games/game\" -win  'a b'");
+}
+
+TEST(ComposeGameCommand, GivesTheArgumentsAndTheCommandLineOfTheSameOptions) {
+  const ProcessCommand none = ComposeGameCommand("/My Games/game", std::nullopt);
+  EXPECT_EQ(none.executable, "/My Games/game");
+  EXPECT_TRUE(none.arguments.empty());
+  EXPECT_EQ(none.commandLine, "\"/My Games/game\"");
+
+  const ProcessCommand some = ComposeGameCommand("/g/game", "-level 'Dark Forest'");
+  EXPECT_EQ(some.arguments, (Args{"-level", "Dark Forest"}));
+  EXPECT_EQ(some.commandLine, "/g/game -level 'Dark Forest'");
+
+  // -p with an empty value: no argument, and the line ends in one space.
+  const ProcessCommand empty = ComposeGameCommand("/g/game", "");
+  EXPECT_TRUE(empty.arguments.empty());
+  EXPECT_EQ(empty.commandLine, "/g/game ");
 }
 
 }  // namespace
