@@ -9,6 +9,7 @@
 #include "platform/file_ops.h"
 #include "platform/session_signals.h"
 #include "script/launcher_script.h"
+#include "script/xml_library.h"
 #include "staging/staging_plan.h"
 #include "staging/staging_steps.h"
 

@@ -19,6 +19,7 @@
 #include "fuzz/fuzzer_arguments.h"
 #include "fuzz/scratch_tree.h"
 #include "script/launcher_script.h"
+#include "script/xml_library.h"
 #include "script/mode_table.h"
 #include "staging/staging_plan.h"
 

@@ -4,12 +4,6 @@
 
 #include "script/script_document.h"
 
-// Keeps libxml2 silent (nothing is printed on any stream) and refuses to load
-// any external entity or subset, from a file or the network. Call once at
-// start-up, before any script is parsed.
-void InitXmlLibrary();
-void ShutdownXmlLibrary();
-
 // Loads the launcher script at `path` (as the player wrote it, relative to the
 // current directory) and validates it against the DTD embedded in the
 // executable. On success `document` holds the validated tree. On failure

@@ -3,7 +3,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlmemory.h>
 
-#include "script/launcher_script.h"
+#include "script/xml_library.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/init.h>
 
-#include "script/launcher_script.h"
+#include "script/xml_library.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

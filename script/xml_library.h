@@ -1,0 +1,7 @@
+#pragma once
+
+// Keeps libxml2 silent (nothing is printed on any stream) and refuses to load
+// any external entity or subset, from a file or the network. Call once at
+// start-up, before any script is parsed.
+void InitXmlLibrary();
+void ShutdownXmlLibrary();
