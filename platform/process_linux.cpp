@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -34,9 +33,7 @@ int WaitForExit(pid_t child, SessionSignals& signals, int& status) {
     if (ended < 0 && errno != EINTR) return errno;
     for (int forwarded = signals.TakeSignalToForward(); forwarded != 0; forwarded = signals.TakeSignalToForward())
       kill(child, forwarded);
-    struct pollfd wake = {signals.WakeDescriptor(), POLLIN, 0};
-    poll(&wake, 1, wake.fd < 0 ? 100 : -1);
-    signals.Drain();
+    signals.WaitForSignal();
   }
 }
 

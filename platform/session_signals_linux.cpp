@@ -1,13 +1,20 @@
 #include "platform/session_signals.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace {
 
 const int kHandledSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD};
+constexpr int kHandledCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
 const int kStopSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+
+// What each handled signal did before; restored when the object goes away.
+struct sigaction g_previous[kHandledCount];
+bool g_installed[kHandledCount];
 
 volatile sig_atomic_t g_stopRequested = 0;
 volatile sig_atomic_t g_termPending = 0;
@@ -34,16 +41,18 @@ SessionSignals::SessionSignals() {
   action.sa_handler = RecordSignal;
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
   sigemptyset(&action.sa_mask);
-  for (int i = 0; i < 5; ++i) {
-    sigaction(kHandledSignals[i], nullptr, &m_previous[i]);
+  for (int i = 0; i < kHandledCount; ++i) {
+    g_installed[i] = false;
+    if (sigaction(kHandledSignals[i], nullptr, &g_previous[i]) != 0) continue;
     // A signal the player's shell told us to ignore (nohup, say) stays ignored.
-    if (m_previous[i].sa_handler != SIG_IGN || kHandledSignals[i] == SIGCHLD)
-      sigaction(kHandledSignals[i], &action, nullptr);
+    if (g_previous[i].sa_handler == SIG_IGN && kHandledSignals[i] != SIGCHLD) continue;
+    g_installed[i] = sigaction(kHandledSignals[i], &action, nullptr) == 0;
   }
 }
 
 SessionSignals::~SessionSignals() {
-  for (int i = 0; i < 5; ++i) sigaction(kHandledSignals[i], &m_previous[i], nullptr);
+  for (int i = 0; i < kHandledCount; ++i)
+    if (g_installed[i]) sigaction(kHandledSignals[i], &g_previous[i], nullptr);
   close(g_wakePipe[0]);
   close(g_wakePipe[1]);
   g_wakePipe[0] = g_wakePipe[1] = -1;
@@ -55,10 +64,10 @@ bool SessionSignals::RunUnlessStopped(const std::function<void()>& start) {
   sigset_t held, previous;
   sigemptyset(&held);
   for (int signalNumber : kStopSignals) sigaddset(&held, signalNumber);
-  sigprocmask(SIG_BLOCK, &held, &previous);
+  const bool holding = sigprocmask(SIG_BLOCK, &held, &previous) == 0;
   const bool run = !StopRequested();
   if (run) start();
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (holding) sigprocmask(SIG_SETMASK, &previous, nullptr);
   return run;
 }
 
@@ -74,10 +83,11 @@ int SessionSignals::TakeSignalToForward() {
   return 0;
 }
 
-int SessionSignals::WakeDescriptor() const { return g_wakePipe[0]; }
-
-void SessionSignals::Drain() {
+void SessionSignals::WaitForSignal() {
+  // Without the pipe, a signal cannot wake the wait: look again soon instead.
+  struct pollfd wake = {g_wakePipe[0], POLLIN, 0};
+  poll(&wake, 1, wake.fd < 0 ? 100 : -1);
   char buffer[64];
-  while (read(g_wakePipe[0], buffer, sizeof buffer) > 0) {
+  while (wake.fd >= 0 && read(wake.fd, buffer, sizeof buffer) > 0) {
   }
 }
