@@ -2,6 +2,7 @@
 #include <wx/msgout.h>
 
 #include "app/arguments.h"
+#include "app/message_targets.h"
 #include "app/vantor_app.h"
 #include "script/launcher_script.h"
 
@@ -42,6 +43,6 @@ bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 // Without a display, help is ordinary output: it goes to standard output,
 // while syntax errors and their usage stay on standard error.
 bool VantorApp::OnCmdLineHelp(wxCmdLineParser& parser) {
-  if (m_console) delete wxMessageOutput::Set(new wxMessageOutputStderr(stdout));
+  if (m_console) delete wxMessageOutput::Set(new ConsoleOutput(stdout));
   return wxApp::OnCmdLineHelp(parser);
 }

@@ -34,9 +34,10 @@ void VantorApp::CleanUp() {
 void VantorApp::SetUpMessageTargets() {
   if (m_console) {
     delete wxLog::SetActiveTarget(new ConsoleLog(GetAppName()));
-    delete wxMessageOutput::Set(new wxMessageOutputStderr(stderr));
+    delete wxMessageOutput::Set(new ConsoleOutput(stderr));
   } else {
     SetAppDisplayName(TitleName(GetAppName()));
+    delete wxLog::SetActiveTarget(new DialogLog);
     delete wxMessageOutput::Set(new MessageBoxOutput(GetAppName()));
   }
 }
