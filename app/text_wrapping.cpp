@@ -15,11 +15,16 @@ size_t FittingLength(const wxString& line, int width, const TextMeasure& measure
   return fits;
 }
 
+// A space in the line's indentation is no place to break it.
+bool BreaksAfterText(const wxString& line, size_t space) {
+  return space != wxString::npos && space > line.find_first_not_of(" \t");
+}
+
 void AppendWrappedLine(wxString line, int width, const TextMeasure& measure, wxString& wrapped) {
-  while (measure(line) > width) {
+  while (line.length() > 1 && measure(line) > width) {
     const size_t fits = FittingLength(line, width, measure);
     const size_t space = line.Left(fits + 1).find_last_of(' ');
-    if (space != wxString::npos && space > 0) {
+    if (BreaksAfterText(line, space)) {
       wrapped += line.Left(space) + "\n";
       line = line.Mid(space + 1);
     } else {
