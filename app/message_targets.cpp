@@ -1,10 +1,33 @@
 #include "app/message_targets.h"
 
-#include <cstdio>
-#include <wx/msgdlg.h>
+#include <wx/app.h>
+
+#include "app/message_dialogs.h"
+#include "report/report_error.h"
 
 void MessageBoxOutput::Output(const wxString& text) {
-  wxMessageBox(text, m_appName + " message", wxOK | wxICON_INFORMATION);
+  MessageDialog(m_appName + " message", WithStrayBytesEscaped(text), MessageIcon::information).ShowModal();
+}
+
+void ConsoleOutput::Output(const wxString& text) { wxMessageOutputStderr::Output(WithStrayBytesEscaped(text)); }
+
+DialogLog::~DialogLog() { Flush(); }
+
+void DialogLog::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
+  if (level <= wxLOG_Message) m_pending.push_back(message);
+}
+
+void DialogLog::Flush() {
+  // Taken first: whatever is logged while a dialog is up waits for the next
+  // flush instead of changing the dialog being shown.
+  std::vector<wxString> messages;
+  messages.swap(m_pending);
+  const wxString title = wxTheApp->GetAppDisplayName() + " Error";
+  if (messages.size() == 1)
+    MessageDialog(title, messages.front(), MessageIcon::error).ShowModal();
+  else if (messages.size() > 1)
+    MessageListDialog(title, messages).ShowModal();
+  wxLog::Flush();
 }
 
 ConsoleLog::~ConsoleLog() { Flush(); }

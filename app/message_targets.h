@@ -1,12 +1,15 @@
 #pragma once
 
-#include <string>
-#include <vector>
 #include <wx/log.h>
 #include <wx/msgout.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 // Shows the command line's usage and syntax errors at once, each in a message
-// box titled "<name> message" with the information icon; tabs are kept.
+// box titled "<name> message" with the information icon; tabs are kept and
+// line up, and argument bytes that are not UTF-8 show as \ooo.
 class MessageBoxOutput : public wxMessageOutput {
  public:
   explicit MessageBoxOutput(const wxString& appName) : m_appName(appName) {}
@@ -14,6 +17,30 @@ class MessageBoxOutput : public wxMessageOutput {
 
  private:
   wxString m_appName;
+};
+
+// Without a display: the usage and syntax errors on a standard stream, with
+// argument bytes that are not UTF-8 shown as \ooo, as in the launcher's own
+// messages.
+class ConsoleOutput : public wxMessageOutputStderr {
+ public:
+  explicit ConsoleOutput(FILE* stream) : wxMessageOutputStderr(stream) {}
+  void Output(const wxString& text) override;
+};
+
+// With a display: collects the run's errors and shows them when the log is
+// flushed at the end, under the title "<Name> Error": one in a message box,
+// several in one dialog listing them all.
+class DialogLog : public wxLog {
+ public:
+  ~DialogLog() override;
+  void Flush() override;
+
+ protected:
+  void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override;
+
+ private:
+  std::vector<wxString> m_pending;
 };
 
 // Without a display: collects the run's messages and writes them to standard

@@ -40,9 +40,10 @@ void VantorApp::CleanUp() {
 void VantorApp::SetUpMessageTargets() {
   if (m_console) {
     delete wxLog::SetActiveTarget(new ConsoleLog(GetAppName()));
-    delete wxMessageOutput::Set(new wxMessageOutputStderr(stderr));
+    delete wxMessageOutput::Set(new ConsoleOutput(stderr));
   } else {
     SetAppDisplayName(TitleName(GetAppName()));
+    delete wxLog::SetActiveTarget(new DialogLog);
     delete wxMessageOutput::Set(new MessageBoxOutput(GetAppName()));
   }
 }
@@ -107,6 +108,6 @@ bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 // Without a display, help is ordinary output: it goes to standard output,
 // while syntax errors and their usage stay on standard error.
 bool VantorApp::OnCmdLineHelp(wxCmdLineParser& parser) {
-  if (m_console) delete wxMessageOutput::Set(new wxMessageOutputStderr(stdout));
+  if (m_console) delete wxMessageOutput::Set(new ConsoleOutput(stdout));
   return wxApp::OnCmdLineHelp(parser);
 }

@@ -43,6 +43,27 @@ wxString ShowableText(const std::string& bytes) {
   return wxString::FromUTF8(showable);
 }
 
+// Where the byte-keeping argument conversion puts byte B: U+100000 + B.
+const wxUint32 kFirstKeptByte = 0x100000;
+
+void AppendEscaped(unsigned char byte, wxString& text) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\%03o", byte);
+  text += escaped;
+}
+
 }  // namespace
+
+wxString WithStrayBytesEscaped(const wxString& text) {
+  wxString shown;
+  for (wxUniChar c : text) {
+    const wxUint32 code = c.GetValue();
+    if (code >= kFirstKeptByte && code <= kFirstKeptByte + 0xFF)
+      AppendEscaped(static_cast<unsigned char>(code - kFirstKeptByte), shown);
+    else
+      shown += c;
+  }
+  return shown;
+}
 
 void ReportError(const std::string& utf8Text) { wxLogError("%s", ShowableText(utf8Text)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <wx/string.h>
 
 // Every failure reaches the player through the run's error log: messages are
 // collected while the launcher works and shown together when it ends. Any
@@ -9,3 +10,9 @@
 // Logs one error. The text is UTF-8; bytes that are not valid UTF-8 (a path
 // written in another encoding, say) are shown escaped rather than dropped.
 void ReportError(const std::string& utf8Text);
+
+// The toolkit's own messages (the command-line parser's) quote arguments as
+// they were converted: each byte that was not UTF-8 stands as a private-use
+// character that shows as an unknown glyph. Gives the text with each of those
+// written as \ooo, as ReportError writes stray bytes.
+wxString WithStrayBytesEscaped(const wxString& text);

@@ -7,11 +7,17 @@
 
 namespace {
 
-// The file's text is released as soon as the tree is built.
+void ReportNotValid(const std::string& path) { ReportError("XML file \"" + path + "\" is not valid."); }
+
+// The file's text is released as soon as the tree is built. A script that
+// yields no tree at all (empty, not XML, an unknown encoding) is as unusable
+// to the player as one that fails validation, and is reported the same way.
 ScriptDocument ReadAndParse(const std::string& path) {
   FileContent content;
   if (!ReadScriptFile(path, content)) return nullptr;
-  return ParseScriptText(content.bytes.get(), content.size);
+  ScriptDocument document = content.size > 0 ? ParseScriptText(content.bytes.get(), content.size) : nullptr;
+  if (document == nullptr) ReportNotValid(path);
+  return document;
 }
 
 DtdPointer LoadEmbeddedDtd() {
@@ -33,7 +39,7 @@ bool LoadScript(const std::string& path, ScriptDocument& document) {
   DtdPointer dtd = LoadEmbeddedDtd();
   if (dtd == nullptr) return false;
   if (!ConformsToDtd(loaded.get(), dtd.get())) {
-    ReportError("XML file \"" + path + "\" is not valid.");
+    ReportNotValid(path);
     return false;
   }
   document = std::move(loaded);

@@ -3,19 +3,30 @@
 #include "report/report_error.h"
 #include "platform/system_error.h"
 
+namespace {
+
+// A file left behind is a mod file in the game's directory, or a duplicate
+// of one: the player must hear of it even when the launcher goes on.
+int RemoveReported(FileOps& files, const std::string& path) {
+  const int error = files.Remove(path);
+  if (error != 0) ReportError("File '" + path + "' couldn't be removed" + SystemErrorSuffix(error));
+  return error;
+}
+
+}  // namespace
+
 bool MoveFile(FileOps& files, const FilePair& pair) {
   if (files.RenameNoReplace(pair.source, pair.destination) == 0) return true;
   if (!CopyFile(files, pair)) return false;
-  files.Remove(pair.source);
+  RemoveReported(files, pair.source);
   return true;
 }
 
 bool CopyFile(FileOps& files, const FilePair& pair) {
   const int error = files.CopyNoReplace(pair.source, pair.destination);
   if (error == 0) return true;
-  ReportError("Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" +
-              SystemErrorSuffix(error));
+  ReportError("Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + SystemErrorSuffix(error));
   return false;
 }
 
-bool RemoveFile(FileOps& files, const std::string& path) { return files.Remove(path) == 0; }
+bool RemoveFile(FileOps& files, const std::string& path) { return RemoveReported(files, path) == 0; }

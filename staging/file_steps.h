@@ -5,16 +5,18 @@
 #include "platform/file_ops.h"
 #include "staging/file_pair.h"
 
-// The three file steps of staging and roll-back, each true on success. Only a
-// failed copy is reported: one message naming both paths and the system error.
+// The three file steps of staging and roll-back, each true on success. A
+// failed copy is reported with one message naming both paths and the system
+// error; a failed removal with one naming the file and the system error.
 
 // Puts the source at the destination without ever replacing a file there: a
 // rename, or when that fails a copy followed by removing the source. Once the
-// copy succeeded the move counts as done, even if the source stays behind.
+// copy succeeded the move counts as done, even if the source stays behind
+// (which is reported).
 bool MoveFile(FileOps& files, const FilePair& pair);
 
 // Copies the source to the destination, which must not exist yet.
 bool CopyFile(FileOps& files, const FilePair& pair);
 
-// Deletes the file; a failure is reported by nobody.
+// Deletes the file.
 bool RemoveFile(FileOps& files, const std::string& path);

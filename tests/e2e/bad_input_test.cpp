@@ -184,7 +184,7 @@ struct ScriptCase {
 // Every script is run with an undefined mode, so that one which loads and
 // passes validation ends start-up with the undefined-mode message, and
 // nothing is ever staged or started.
-TEST(BadInput, HostileScriptsStopStartUpQuietlyAndTouchNothing) {
+TEST(BadInput, HostileScriptsStopStartUpWithTheirReasonAndTouchNothing) {
   GameWorld world;
   const std::string secretDir = world.Root() + "/secret";
   WriteFile(secretDir + "/secret.txt", "SECRET");
@@ -218,7 +218,6 @@ TEST(BadInput, HostileScriptsStopStartUpQuietlyAndTouchNothing) {
   WriteFile(world.Cwd() + "/valid.xml", valid);
   symlink("valid.xml", (world.Cwd() + "/link.xml").c_str());
 
-  const std::string quiet = "";
   auto notValid = [](const std::string& path) { return "vantor: XML file \"" + path + "\" is not valid.\n"; };
   auto loaded = [](const std::string& path) {
     return "vantor: Mode \"nosuch\" passed to program was not defined in script \"" + path + "\".\n";
@@ -231,10 +230,10 @@ TEST(BadInput, HostileScriptsStopStartUpQuietlyAndTouchNothing) {
       {"recoverable: a bare ampersand", s, withGameDir("", "a & b"), loaded(s)},
       {"recoverable, then invalid: a file without its dest", s,
        withFile("<file method=\"move\"><src dir=\"mod\">a</src></file>"), notValid(s)},
-      {"unrecoverable: words without markup", s, "just words", quiet},
-      {"unrecoverable: markup noise", s, "<<<>>> </", quiet},
-      {"unrecoverable: a byte order mark alone", s, "\xef\xbb\xbf", quiet},
-      {"binary garbage", s, Garbage(), quiet},
+      {"unrecoverable: words without markup", s, "just words", notValid(s)},
+      {"unrecoverable: markup noise", s, "<<<>>> </", notValid(s)},
+      {"unrecoverable: a byte order mark alone", s, "\xef\xbb\xbf", notValid(s)},
+      {"binary garbage", s, Garbage(), notValid(s)},
       {"nesting 100,000 deep", s, "<launcherscript>" + Repeated("<a>", 100000) + Repeated("</a>", 100000) + modes +
                                       "</launcherscript>",
        notValid(s)},
@@ -268,8 +267,8 @@ TEST(BadInput, HostileScriptsStopStartUpQuietlyAndTouchNothing) {
       {"a root element name in another letter case", s, "<LauncherScript>" + modes + "</LauncherScript>", notValid(s)},
       {"an attribute name in another letter case", s,
        withFile("<file METHOD=\"move\"><src dir=\"mod\">a</src><dest dir=\"game\">a</dest></file>"), notValid(s)},
-      {"a FIFO without a writer", "fifo", "", quiet},
-      {"an endless device", "/dev/zero", "", quiet},
+      {"a FIFO without a writer", "fifo", "", "vantor: can't open file 'fifo' (error 22: invalid argument)\n"},
+      {"an endless device", "/dev/zero", "", "vantor: can't open file '/dev/zero' (error 22: invalid argument)\n"},
       {"a symbolic link loop", loop, "",
        "vantor: can't open file '" + loop + "' (error 40: too many levels of symbolic links)\n"},
       {"a symbolic link to a valid script", "link.xml", "", loaded("link.xml")},

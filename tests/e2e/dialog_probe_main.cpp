@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 
 #include "app/arguments.h"
+#include "app/message_dialogs.h"
 #include "app/vantor_app.h"
 
 namespace {
@@ -43,12 +44,22 @@ void CollectRows(wxWindow* window, FILE* out) {
   }
 }
 
+const char* IconName(MessageIcon icon) { return icon == MessageIcon::error ? "error" : "information"; }
+
 class RecordingHook : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
     const char* path = std::getenv("VANTOR_DIALOG_RECORD");
     FILE* out = path ? std::fopen(path, "a") : stderr;
-    if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
+    if (auto* box = dynamic_cast<MessageDialog*>(dialog)) {
+      std::fprintf(out, "box\ntitle: %s\nicon: %s\nmessage: %s\n", Escaped(box->GetTitle()).c_str(),
+                   IconName(box->Icon()), Escaped(box->Message()).c_str());
+    } else if (auto* list = dynamic_cast<MessageListDialog*>(dialog)) {
+      const std::vector<wxString>& messages = list->Messages();
+      std::fprintf(out, "dialog\ntitle: %s\nicon: error\nmessage: %s\n", Escaped(list->GetTitle()).c_str(),
+                   messages.empty() ? "" : Escaped(messages.back()).c_str());
+      for (const wxString& message : messages) std::fprintf(out, "row: %s\n", Escaped(message).c_str());
+    } else if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
       std::fprintf(out, "box\ntitle: %s\nicon: %s\nmessage: %s\n", Escaped(box->GetCaption()).c_str(),
                    IconName(box->GetMessageDialogStyle()), Escaped(box->GetMessage()).c_str());
     } else {

@@ -4,7 +4,8 @@
 // FAKE_GAME_REPORT_SIGNALS set, also the SigBlk and SigIgn lines of its
 // /proc/self/status (the signals it started with blocked and ignored). Then, as
 // told: FAKE_GAME_HOLD opens the files it lists (colon-separated) and keeps
-// them open until it ends, FAKE_GAME_SLEEP_MS waits (and records "slept" once
+// them open until it ends, FAKE_GAME_LOCK makes the directories it lists
+// read-only (as a game that protects its folders might), FAKE_GAME_SLEEP_MS waits (and records "slept" once
 // done), FAKE_GAME_SIGNAL kills itself with that signal, FAKE_GAME_EXIT is its
 // exit status.
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
   for (const std::string& path : PathList("FAKE_GAME_LOOK")) record << "file " << path << "=" << Content(path) << "\n";
   if (!Env("FAKE_GAME_REPORT_SIGNALS").empty()) ReportSignalState(record);
   HoldOpen(PathList("FAKE_GAME_HOLD"), record);
+  for (const std::string& path : PathList("FAKE_GAME_LOCK"))
+    if (chmod(path.c_str(), 0555) != 0) record << "cannot lock " << path << "\n";
   record.close();
 
   if (!Env("FAKE_GAME_SLEEP_MS").empty()) {

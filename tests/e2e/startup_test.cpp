@@ -67,8 +67,8 @@ TEST(StartupWithoutDisplay, ScriptAndModeFailuresNameThePathAsWritten) {
   } cases[] = {
       {{"-f", "bad.xml"}, "vantor: XML file \"bad.xml\" is not valid.\n"},
       {{"-f", "./bad.xml"}, "vantor: XML file \"./bad.xml\" is not valid.\n"},
-      {{"-f", "empty.xml"}, ""},
-      {{"-f", "."}, ""},
+      {{"-f", "empty.xml"}, "vantor: XML file \"empty.xml\" is not valid.\n"},
+      {{"-f", "."}, "vantor: can't open file '.' (error 21: is a directory)\n"},
       {{"-m", "Edit"}, "vantor: Mode \"Edit\" passed to program was not defined in script \"default.xml\".\n"},
       {{"-f", "default.xml", "-m="},
        "vantor: Mode \"\" passed to program was not defined in script \"default.xml\".\n"},

@@ -105,6 +105,10 @@ std::pair<int, int> Counts(const StagingProgress& progress) { return {progress.m
 
 FilePair Reversed(const FilePair& pair) { return {pair.destination, pair.source}; }
 
+std::string RemovalFailure(const std::string& path, const std::string& suffix) {
+  return "File '" + path + "' couldn't be removed" + suffix;
+}
+
 std::string CopyFailure(const FilePair& pair, const std::string& suffix) {
   return "Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + suffix;
 }
@@ -265,7 +269,8 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
     EXPECT_EQ(log.Errors(),
               std::vector<std::string>{CopyFailure(Reversed(world.Step(fault.step)), fault.error.suffix)});
   else
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{RemovalFailure(world.Step(fault.step).destination, fault.error.suffix)});
 }
 
 void ExpectEveryFaultHandled(bool acrossFileSystems) {

@@ -34,7 +34,7 @@ LoadOutcome LoadText(const TempDir& dir, const std::string& text) {
   return Load(dir, dir / "script.xml");
 }
 
-enum class Expect { kLoads, kNotValid, kRefusedSilently };
+enum class Expect { kLoads, kNotValid };
 
 std::string InvalidMessage(const std::string& path) {
   return "XML file \"" + path + "\" is not valid.";
@@ -52,11 +52,6 @@ void ExpectOutcome(const LoadOutcome& outcome, Expect expected, const std::strin
       EXPECT_FALSE(outcome.loaded);
       EXPECT_EQ(outcome.document, nullptr);
       EXPECT_EQ(outcome.errors, std::vector<std::string>{InvalidMessage(path)});
-      break;
-    case Expect::kRefusedSilently:
-      EXPECT_FALSE(outcome.loaded);
-      EXPECT_EQ(outcome.document, nullptr);
-      EXPECT_TRUE(outcome.errors.empty());
       break;
   }
 }
@@ -170,14 +165,14 @@ const ScriptCase kScriptCases[] = {
      Expect::kNotValid},
     {"syntax error recovered into an invalid tree", "<launcherscript><modes>", Expect::kNotValid},
 
-    {"empty file", "", Expect::kRefusedSilently},
-    {"only blanks", " \n\t\n", Expect::kRefusedSilently},
+    {"empty file", "", Expect::kNotValid},
+    {"only blanks", " \n\t\n", Expect::kNotValid},
     {"only a declaration and a comment", "<?xml version='1.0'?><!-- nothing -->",
-     Expect::kRefusedSilently},
-    {"not XML", "launcherscript: yes\n", Expect::kRefusedSilently},
-    {"broken start tag", "<<launcherscript>>", Expect::kRefusedSilently},
+     Expect::kNotValid},
+    {"not XML", "launcherscript: yes\n", Expect::kNotValid},
+    {"broken start tag", "<<launcherscript>>", Expect::kNotValid},
     {"binary garbage", std::string("\x01\x9c\xff\x00\x37\x80<\x02>\xfe", 10),
-     Expect::kRefusedSilently},
+     Expect::kNotValid},
 };
 
 TEST(LoadScript, JudgesEachScriptAgainstTheEmbeddedDtd) {
@@ -233,8 +228,8 @@ TEST(LoadScript, SurvivesHostileInput) {
       {"truncated UTF-8 at the end", WithModes(kDefaultMode) + "\xe2\x82", Expect::kLoads},
       {"a declared encoding that does not exist",
        "<?xml version='1.0' encoding='x-none'?>" + WithModes(kDefaultMode),
-       Expect::kRefusedSilently},
-      {"UTF-16 cut short", std::string("<\0l\0", 4), Expect::kRefusedSilently},
+       Expect::kNotValid},
+      {"UTF-16 cut short", std::string("<\0l\0", 4), Expect::kNotValid},
   };
   for (const ScriptCase& script : hostile) {
     SCOPED_TRACE(script.name);
@@ -304,12 +299,23 @@ TEST(LoadScript, ReportsAScriptThatCannotBeOpenedByThePathAsWritten) {
                                                      "' (error 2: no such file or directory)"});
 }
 
-TEST(LoadScript, RefusesWhatIsNotARegularFileSilently) {
+// Opening such a file fails outright where the launcher began; the player
+// is told the same here.
+TEST(LoadScript, RefusesWhatIsNotARegularFileAsUnopenable) {
   TempDir dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
-  for (const std::string& path : {dir.Path(), dir / "fifo", std::string("/dev/null")}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.Path(), " (error 21: is a directory)"},
+      {dir / "fifo", " (error 22: invalid argument)"},
+      {"/dev/null", " (error 22: invalid argument)"},
+  };
+  for (const auto& [path, suffix] : cases) {
     SCOPED_TRACE(path);
-    ExpectOutcome(Load(dir, path), Expect::kRefusedSilently, path);
+    LoadOutcome outcome = Load(dir, path);
+    EXPECT_FALSE(outcome.loaded);
+    EXPECT_EQ(outcome.document, nullptr);
+    EXPECT_EQ(outcome.errors, std::vector<std::string>{"can't open file '" + path + "'" + suffix});
+    EXPECT_EQ(outcome.printed, "");
   }
 }
 

@@ -18,3 +18,17 @@ TEST(ReportError, KeepsBytesThatAreNotUtf8Visible) {
   EXPECT_EQ(log.Errors()[0], "can't open file 'caf\\351.xml'");
   EXPECT_EQ(log.Errors()[1], "The path '..\\x\\caf\xc3\xa9' contains too many \"..\"!");
 }
+
+namespace {
+
+// The parser's messages carry a stray byte B as the character U+100000 + B.
+TEST(WithStrayBytesEscaped, WritesKeptBytesAsTheLaunchersOwnMessagesDo) {
+  wxString parsed = "Unexpected parameter '";
+  parsed += wxUniChar(0x1000FF);
+  parsed += wxUniChar(0x100080);
+  parsed += wxString::FromUTF8("caf\xc3\xa9'");
+  EXPECT_EQ(WithStrayBytesEscaped(parsed).utf8_string(), "Unexpected parameter '\\377\\200caf\xc3\xa9'");
+  EXPECT_EQ(WithStrayBytesEscaped("tab\there").utf8_string(), "tab\there");
+}
+
+}  // namespace

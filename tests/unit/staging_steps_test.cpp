@@ -1,15 +1,16 @@
-#include <cerrno>
-#include <functional>
+#include "staging/staging_steps.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
 #include <utility>
 
-#include "staging/staging_steps.h"
 #include "tests/support/fault_file_ops.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
-
 
 namespace {
 
@@ -49,6 +50,10 @@ TreeSnapshot CopiedToGame(TreeSnapshot tree, const std::string& name) {
 
 std::string CopyFailure(const FilePair& pair, const std::string& suffix) {
   return "Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + suffix;
+}
+
+std::string RemovalFailure(const std::string& path, const std::string& suffix) {
+  return "File '" + path + "' couldn't be removed" + suffix;
 }
 
 std::pair<int, int> Counts(const StagingProgress& progress) { return {progress.moves, progress.copies}; }
@@ -149,7 +154,7 @@ TEST_F(StagingStepsTest, ACopyIntoAMissingDirectoryFailsAndCreatesNothing) {
   EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(copies[0], " (error 2: no such file or directory)")});
 }
 
-TEST_F(StagingStepsTest, AFailedRemovalStopsTheWholeRollBackSilently) {
+TEST_F(StagingStepsTest, AFailedRemovalIsReportedAndStopsTheWholeRollBack) {
   const FileList moves{tree.ModToGame("a.ini")};
   const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat"), tree.ModToGame("c.ini")};
   files.FailOperation(6, EBUSY);  // 1-4 apply; 5 removes c.ini, 6 y.dat
@@ -161,7 +166,8 @@ TEST_F(StagingStepsTest, AFailedRemovalStopsTheWholeRollBackSilently) {
   EXPECT_EQ(Counts(progress), std::make_pair(1, 2));
   EXPECT_TRUE(SameTree(tree.Snapshot(), expected));
   EXPECT_EQ(files.OperationCount(), 6);
-  EXPECT_TRUE(log.Errors().empty());
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{RemovalFailure(tree.Game("y.dat"), " (error 16: device or resource busy)")});
 }
 
 TEST_F(StagingStepsTest, AMoveWhoseSourceCannotBeDeletedCountsAsDoneButStopsTheRollBack) {
@@ -174,12 +180,14 @@ TEST_F(StagingStepsTest, AMoveWhoseSourceCannotBeDeletedCountsAsDoneButStopsTheR
   EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
   const TreeSnapshot applied = CopiedToGame(MovedToGame(before, "a.ini"), "b.ini");
   EXPECT_TRUE(SameTree(tree.Snapshot(), applied));
-  EXPECT_TRUE(log.Errors().empty());
+  const std::string leftBehind = RemovalFailure(tree.Mod("b.ini"), " (error 13: permission denied)");
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{leftBehind});
 
   RollBack(moves, {});
   EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
   EXPECT_TRUE(SameTree(tree.Snapshot(), applied));
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure({tree.Game("b.ini"), tree.Mod("b.ini")}, kFileExists)});
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{leftBehind, CopyFailure({tree.Game("b.ini"), tree.Mod("b.ini")}, kFileExists)}));
   EXPECT_EQ(files.OperationCount(), 6);
 }
 

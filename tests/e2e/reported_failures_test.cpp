@@ -1,0 +1,207 @@
+// Failures that once ended in silence: each now reaches the player in plain
+// words, on a display and without one, and the launcher ends as before.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/e2e/game_fixture.h"
+#include "tests/e2e/usage_text.h"
+#include "tests/support/file_tree.h"
+
+namespace {
+
+// What the player is told without a display: each message on standard error.
+std::string Console(const std::vector<std::string>& messages) {
+  std::string text;
+  for (const std::string& message : messages) text += "vantor: " + message + "\n";
+  return text;
+}
+
+// The same messages at the end of a run with a display: one error box, or one
+// dialog listing them all.
+void ExpectShown(const LaunchOutcome& run, const std::vector<std::string>& messages) {
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  const SeenDialog& seen = run.dialogs[0];
+  EXPECT_EQ(seen.title, "Vantor Error");
+  EXPECT_EQ(seen.icon, "error");
+  if (messages.size() == 1) {
+    EXPECT_TRUE(seen.isMessageBox);
+    EXPECT_EQ(seen.message, messages[0]);
+  } else {
+    EXPECT_FALSE(seen.isMessageBox);
+    EXPECT_EQ(seen.message, messages.back());
+    EXPECT_EQ(seen.rows, messages);
+  }
+  EXPECT_EQ(run.err, "");
+}
+
+void ExpectTold(const GameWorld& world, Launch launch, int exitCode, const std::vector<std::string>& messages) {
+  for (bool display : {false, true}) {
+    if (display && !HaveDisplay()) continue;
+    SCOPED_TRACE(display ? "with a display" : "without a display");
+    launch.withDisplay = display;
+    const LaunchOutcome run = world.Run(launch);
+    EXPECT_EQ(run.exitCode, exitCode);
+    EXPECT_EQ(run.out, "");
+    if (display)
+      ExpectShown(run, messages);
+    else
+      EXPECT_EQ(run.err, Console(messages));
+  }
+}
+
+TEST(ReportedFailures, AScriptThatYieldsNoDocumentIsNotValid) {
+  GameWorld world;
+  const struct {
+    const char* what;
+    std::string text;
+  } scripts[] = {
+      {"a lone <", "<"},
+      {"bytes that are not XML", std::string("\x01\x9c\xff\x00\x37", 5)},
+      {"an unknown declared encoding", "<?xml version='1.0' encoding='x-none'?><launcherscript/>"},
+      {"an empty file", ""},
+  };
+  for (const auto& script : scripts) {
+    SCOPED_TRACE(script.what);
+    WriteFile(world.Cwd() + "/s.xml", script.text);
+    ExpectTold(world, {{"-f", "s.xml"}}, 255, {"XML file \"s.xml\" is not valid."});
+    EXPECT_EQ(world.Record(), "");
+  }
+}
+
+TEST(ReportedFailures, AScriptThatIsNotARegularFileCannotBeOpened) {
+  GameWorld world;
+  mkdir((world.Cwd() + "/dir.xml").c_str(), 0755);
+  ASSERT_EQ(mkfifo((world.Cwd() + "/fifo.xml").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"dir.xml", " (error 21: is a directory)"},
+      {"fifo.xml", " (error 22: invalid argument)"},
+      {"/dev/null", " (error 22: invalid argument)"},
+  };
+  for (const auto& [path, suffix] : cases) {
+    SCOPED_TRACE(path);
+    ExpectTold(world, {{"-f", path}}, 255, {"can't open file '" + path + "'" + suffix});
+  }
+}
+
+// A move out of `mod/locked` and a copy into `game/data`, both fine at first.
+class UndoneSession {
+ public:
+  UndoneSession() {
+    WriteFile(Mod("shaders.txt"), "mod shaders");
+    WriteFile(Mod("locked/textures.txt"), "mod textures");
+    mkdir(Game("data").c_str(), 0755);
+    world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
+                      XmlText(world.ModDir()) +
+                      "</moddir><modes><defaultmode>game</defaultmode></modes><files>"
+                      "<file method=\"move\"><src dir=\"mod\">locked/textures.txt</src>"
+                      "<dest dir=\"game\">textures.txt</dest></file>"
+                      "<file method=\"copy\"><src dir=\"mod\">shaders.txt</src>"
+                      "<dest dir=\"game\">data/shaders.txt</dest></file>"
+                      "</files></launcherscript>");
+  }
+
+  std::string Mod(const std::string& name) const { return world.ModDir() + "/" + name; }
+  std::string Game(const std::string& name) const { return world.GameDir() + "/" + name; }
+
+  // Both removals failed, so the roll-back stopped at the copy and the move
+  // stays done: the mod's file is in the game, a duplicate left in the mod.
+  void ExpectLeftBehind() const {
+    EXPECT_NE(world.Record(), "");
+    EXPECT_EQ(ReadFile(Game("data/shaders.txt")), "mod shaders");
+    EXPECT_EQ(ReadFile(Game("textures.txt")), "mod textures");
+    EXPECT_EQ(ReadFile(Mod("locked/textures.txt")), "mod textures");
+  }
+
+  std::vector<std::string> Messages(const std::string& suffix) const {
+    return {"File '" + Mod("locked/textures.txt") + "' couldn't be removed" + suffix,
+            "File '" + Game("data/shaders.txt") + "' couldn't be removed" + suffix};
+  }
+
+  GameWorld world;
+};
+
+// As the player meets it: the mod's folder is read-only, so the move copies
+// its file and cannot delete the source, and the game makes the folder of the
+// copy read-only. Root ignores permissions, so the launcher runs as nobody,
+// which this display's X server would refuse.
+TEST(ReportedFailures, FilesThatCannotBeRemovedFromReadOnlyFoldersAreReported) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the files to another user";
+  UndoneSession session;
+  GiveToPlayer(session.world.Root());
+  chmod(session.Mod("locked").c_str(), 0555);
+  Launch launch{.env = {{"FAKE_GAME_LOCK", session.Game("data")}}};
+  launch.asPlayer = true;
+  const LaunchOutcome run = session.world.Run(launch);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, Console(session.Messages(" (error 13: permission denied)")));
+  session.ExpectLeftBehind();
+  chmod(session.Game("data").c_str(), 0755);
+  chmod(session.Mod("locked").c_str(), 0755);
+}
+
+// Keeps a file in place by mounting it over itself: even root then cannot
+// rename or remove it (EBUSY).
+class PinnedFile {
+ public:
+  explicit PinnedFile(const std::string& path) : m_path(path) {
+    m_pinned = mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  }
+  ~PinnedFile() {
+    if (m_pinned) umount2(m_path.c_str(), MNT_DETACH);
+  }
+  bool Pinned() const { return m_pinned; }
+
+ private:
+  std::string m_path;
+  bool m_pinned;
+};
+
+// The same, with a display: files held by mounts fail the same way for root.
+TEST(ReportedFailures, FilesThatCannotBeRemovedAreShownAtTheEnd) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display: run the suite under xvfb-run";
+  UndoneSession session;
+  const PinnedFile source(session.Mod("locked/textures.txt"));
+  if (!source.Pinned()) GTEST_SKIP() << "cannot mount here";
+  // The copy is pinned while the game plays, once the record shows it runs.
+  Launch launch{.env = {{"FAKE_GAME_SLEEP_MS", "1500"}}, .withDisplay = true};
+  launch.env.emplace("FAKE_GAME_RECORD", session.world.RecordPath());
+  launch.cwd = session.world.Cwd();
+  const RunningLauncher running = StartLauncher(launch);
+  for (int i = 0; i < 500 && session.world.Record().empty(); ++i) usleep(10000);
+  const PinnedFile copy(session.Game("data/shaders.txt"));
+  ASSERT_TRUE(copy.Pinned());
+  const LaunchOutcome run = FinishLauncher(running);
+  EXPECT_EQ(run.exitCode, 0);
+  ExpectShown(run, session.Messages(" (error 16: device or resource busy)"));
+  session.ExpectLeftBehind();
+}
+
+// A byte that is not UTF-8 looks the same in the parser's messages as in the
+// launcher's own.
+TEST(ReportedFailures, ABadByteInAnArgumentIsShownEscapedEverywhere) {
+  GameWorld world;
+  world.WriteScript("<launcherscript><modes><defaultmode>game</defaultmode></modes></launcherscript>");
+  const std::string modeMessage = "Mode \"\\377\" passed to program was not defined in script \"default.xml\".";
+  for (bool display : {false, true}) {
+    if (display && !HaveDisplay()) continue;
+    SCOPED_TRACE(display ? "with a display" : "without a display");
+    const LaunchOutcome stray = world.Run({.args = {"a\xff\xfe"}, .withDisplay = display});
+    const LaunchOutcome mode = world.Run({.args = {"-m", "\xff"}, .withDisplay = display});
+    const std::string parserMessage = "Unexpected parameter 'a\\377\\376'\n";
+    EXPECT_EQ(stray.exitCode, 255);
+    EXPECT_EQ(mode.exitCode, 255);
+    if (display) {
+      ASSERT_EQ(stray.dialogs.size(), 2u);
+      EXPECT_EQ(stray.dialogs[0].message, parserMessage);
+      EXPECT_EQ(stray.dialogs[1].message, kUsage);
+      ExpectShown(mode, {modeMessage});
+    } else {
+      EXPECT_EQ(stray.err, parserMessage + kUsage);
+      EXPECT_EQ(mode.err, Console({modeMessage}));
+    }
+  }
+}
+
+}  // namespace
