@@ -44,7 +44,7 @@ void ConsoleLog::Flush() {
   wxLog::Flush();
 }
 
-wxString TitleName(const wxString& appName) {
+wxString WithCapitalInitial(const wxString& appName) {
   if (appName.empty()) return appName;
   return appName.Left(1).Upper() + appName.Mid(1);
 }

@@ -61,4 +61,4 @@ class ConsoleLog : public wxLog {
 
 // The application name with only its first letter upper-cased, as error
 // titles show it ("vantor" gives "Vantor").
-wxString TitleName(const wxString& appName);
+wxString WithCapitalInitial(const wxString& appName);

@@ -42,7 +42,7 @@ void VantorApp::SetUpMessageTargets() {
     delete wxLog::SetActiveTarget(new ConsoleLog(GetAppName()));
     delete wxMessageOutput::Set(new ConsoleOutput(stderr));
   } else {
-    SetAppDisplayName(TitleName(GetAppName()));
+    SetAppDisplayName(WithCapitalInitial(GetAppName()));
     delete wxLog::SetActiveTarget(new DialogLog);
     delete wxMessageOutput::Set(new MessageBoxOutput(GetAppName()));
   }
