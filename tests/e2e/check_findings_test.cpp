@@ -2,6 +2,8 @@
 // line, each kind of finding about a staging step, and the exit status that
 // tells a script ready to ship from one that is not.
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -215,6 +217,36 @@ TEST(CheckFindings, TheModeMustBeDefinedAndItsExecutableStartable) {
   EXPECT_EQ(undefined.exitCode, 1);
   EXPECT_TRUE(Contains(undefined.out, "Mode \"Edit\" passed to program was not defined in script \"default.xml\"."))
       << undefined.out;
+}
+
+// Everything vantor-check writes when its output is a terminal.
+std::string OnATerminal(const GameWorld& world, bool noColor) {
+  const std::string program = CheckPath(), cwd = world.Cwd();
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    if (noColor)
+      setenv("NO_COLOR", "", 1);
+    else
+      unsetenv("NO_COLOR");
+    execl(program.c_str(), program.c_str(), nullptr);
+    _exit(127);
+  }
+  std::string output;
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(got));
+  close(terminal);
+  waitpid(child, nullptr, 0);
+  return output;
+}
+
+TEST(CheckOutput, ColourOnlyOnATerminalAndWithoutNoColor) {
+  GameWorld world;
+  world.WriteScript(Script(world, File("copy", "mod", "none.txt", "game", "a.txt")));
+  EXPECT_TRUE(Contains(OnATerminal(world, false), "\033[1;31msource missing"));
+  EXPECT_FALSE(Contains(OnATerminal(world, true), "\033["));
+  EXPECT_FALSE(Contains(Check(world, {}).out, "\033["));
 }
 
 TEST(CheckCommandLine, WrongUseIsExitStatusTwoAndNeedsNoDisplay) {
