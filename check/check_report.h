@@ -53,7 +53,7 @@ struct StepReport {
 enum class LeftoverState {
   clean,         // no step is done: nothing to restore
   leftovers,     // the done steps form a prefix of the apply order
-  unrecognised,  // some steps look done, but not as a killed session leaves them
+  unrecognised,  // the files are not as a killed session leaves them
 };
 
 struct LeftoverStep {

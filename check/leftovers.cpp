@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -113,7 +114,11 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
   const int copiesDone = DonePrefix(report.steps, moves.size(), report.steps.size());
   const bool prefix =
       movesDone >= 0 && copiesDone >= 0 && (copiesDone == 0 || movesDone == static_cast<int>(moves.size()));
-  if (!prefix) {
+  // A step that is not done but whose files were touched (a copy the game
+  // changed, a move cut short) means the disk is not as the plan left it.
+  const bool touched = std::any_of(report.steps.begin(), report.steps.end(),
+                                   [](const LeftoverStep& step) { return !step.done && !step.note.empty(); });
+  if (!prefix || (touched && movesDone + copiesDone == 0)) {
     report.state = LeftoverState::unrecognised;
   } else if (movesDone + copiesDone > 0) {
     report.state = LeftoverState::leftovers;

@@ -10,7 +10,8 @@
 // destination exists, each done move being put back before the older ones are
 // judged. Only done steps that form a prefix of the apply order (the first k
 // moves, then, once every move is done, the first j copies) count as
-// leftovers. Reads the disk, changes nothing.
+// leftovers. A state where no step is done but some step's files were
+// touched is not recognised either. Reads the disk, changes nothing.
 LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies);
 
 // True when both are regular files with the same bytes.

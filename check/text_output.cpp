@@ -106,7 +106,9 @@ void WriteSteps(const CheckReport& report, const Painter& paint, std::ostream& o
   table.Write(out, paint);
 }
 
-std::string Count(int count, const char* what) { return std::to_string(count) + " " + what + (count == 1 ? "" : "s"); }
+std::string Count(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
 
 void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostream& out) {
   const LeftoverReport& left = report.leftovers;
@@ -115,15 +117,13 @@ void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostrea
     out << "  none: no step of the plan is in place\n";
   } else if (left.state == LeftoverState::leftovers) {
     out << "  "
-        << paint("the first " + Count(left.movesDone, "move") + " and " + Count(left.copiesDone, "copy") +
-                     " are in place, as a killed session leaves them",
+        << paint("the first " + Count(left.movesDone, "move", "moves") + " and " +
+                     Count(left.copiesDone, "copy", "copies") + " are in place, as a killed session leaves them",
                  Tone::warn)
         << "\n";
     if (!report.restore.attempted) out << "  run vantor-check --restore to undo them\n";
   } else {
-    out << "  "
-        << paint("some steps are in place, but not as a killed session leaves them: nothing is touched", Tone::bad)
-        << "\n";
+    out << "  " << paint("the files are not as a killed session leaves them: nothing is touched", Tone::bad) << "\n";
   }
   if (left.state == LeftoverState::clean) return;
   Table table;
