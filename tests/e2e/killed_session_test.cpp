@@ -107,10 +107,12 @@ class KilledSession {
   }
 
   // Stops the launcher where it is, counts the steps it has in place, and
-  // kills it and its game outright.
+  // kills it and its game outright. -1 when it had already ended.
   int KillOutright(const RunningLauncher& running) {
-    const bool frozen = Freeze(running.pid);
-    EXPECT_TRUE(frozen) << "the launcher ended before it could be killed";
+    if (!Freeze(running.pid)) {
+      FinishLauncher(running);
+      return -1;
+    }
     for (int child : ChildProcesses(running.pid)) kill(child, SIGKILL);
     const int inPlace = Count(&KilledSession::IsStep) - Count(&KilledSession::IsUndoStep);
     kill(running.pid, SIGKILL);
@@ -177,14 +179,18 @@ TEST(KilledSession, RestoredAfterAKillDuringStaging) {
   } moments[] = {{nullptr, 1}, {nullptr, 5}, {other.get(), 3}};
   for (const auto& moment : moments) {
     if (moment.stepsSeen == 3 && !other) continue;
-    KilledSession session(moment.other);
-    RunningLauncher running = session.Start(30000);
-    ASSERT_TRUE(session.WaitFor(&KilledSession::IsStep, moment.stepsSeen));
-    const int inPlace = session.KillOutright(running);
-    if (moment.other) {
-      EXPECT_EQ(inPlace, 3) << "caught while moving the large file";
+    // A loaded machine can let the launcher finish the slow step before it
+    // is caught; the moment is then tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      KilledSession session(moment.other);
+      RunningLauncher running = session.Start(30000);
+      ASSERT_TRUE(session.WaitFor(&KilledSession::IsStep, moment.stepsSeen));
+      const int inPlace = session.KillOutright(running);
+      ASSERT_GE(inPlace, 0) << "the launcher ended before the game did";
+      ExpectRecognisedAndRestored(session, inPlace, "staging after " + std::to_string(moment.stepsSeen) + " steps");
+      if (!moment.other || inPlace == 3) break;
+      EXPECT_LT(attempt, 2) << "never caught while moving the large file";
     }
-    ExpectRecognisedAndRestored(session, inPlace, "staging after " + std::to_string(moment.stepsSeen) + " steps");
   }
 }
 
@@ -201,15 +207,23 @@ TEST(KilledSession, RestoredAfterAKillWhileTheGameRuns) {
 TEST(KilledSession, RestoredAfterAKillDuringTheRollBack) {
   std::unique_ptr<TempDir> other = TempDirOnOtherFileSystem();
   if (!other) GTEST_SKIP() << "no second file system";
-  KilledSession session(other.get());
-  RunningLauncher running = session.Start(10);
-  // The copies are removed first; the launcher is then copying the large
-  // file back to the other file system.
-  ASSERT_TRUE(session.WaitFor(&KilledSession::IsUndoStep, 4));
-  const int inPlace = session.KillOutright(running);
-  EXPECT_GE(inPlace, 1);
-  EXPECT_LE(inPlace, 4);
-  ExpectRecognisedAndRestored(session, inPlace, "roll-back");
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    KilledSession session(other.get());
+    RunningLauncher running = session.Start(10);
+    // The copies are removed first; the launcher is then copying the large
+    // file back to the other file system.
+    ASSERT_TRUE(session.WaitFor(&KilledSession::IsUndoStep, 4));
+    const int inPlace = session.KillOutright(running);
+    if (inPlace < 0) {
+      EXPECT_EQ(session.Snapshot(), session.before) << "a session that ended must have undone everything";
+      EXPECT_LT(attempt, 2) << "never caught during the roll-back";
+      continue;
+    }
+    EXPECT_GE(inPlace, 1);
+    EXPECT_LE(inPlace, 4);
+    ExpectRecognisedAndRestored(session, inPlace, "roll-back");
+    break;
+  }
 }
 
 TEST(KilledSession, AStateNoKilledSessionLeavesIsLeftAlone) {
