@@ -42,6 +42,7 @@ class Table {
         if (i + 1 < row.cells.size()) cell.resize(widths[i], ' ');
         line += (i == row.toned ? paint(cell, row.tone) : cell) + (i + 1 < row.cells.size() ? "  " : "");
       }
+      line.erase(line.find_last_not_of(' ') + 1);
       out << line << "\n";
     }
   }
@@ -118,7 +119,8 @@ void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostrea
   } else if (left.state == LeftoverState::leftovers) {
     out << "  "
         << paint("the first " + Count(left.movesDone, "move", "moves") + " and " +
-                     Count(left.copiesDone, "copy", "copies") + " are in place, as a killed session leaves them",
+                     Count(left.copiesDone, "copy", "copies") + (report.restore.attempted ? " were" : " are") +
+                     " in place, as a killed session leaves them",
                  Tone::warn)
         << "\n";
     if (!report.restore.attempted) out << "  run vantor-check --restore to undo them\n";

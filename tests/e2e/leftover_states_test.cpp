@@ -105,7 +105,7 @@ TEST(LeftoverStates, AChangedCopyIsLeftWhereItIsWhenTheEarlierOnesAreRestored) {
   LaunchOutcome restore = RunLauncher(check);
   EXPECT_FALSE(PathExists(world.GameDir() + "/x")) << restore.out;
   EXPECT_EQ(ReadFile(world.GameDir() + "/y"), "changed by the game");
-  EXPECT_TRUE(Contains(restore.out, "the first 0 moves and 1 copy are in place")) << restore.out;
+  EXPECT_TRUE(Contains(restore.out, "the first 0 moves and 1 copy were in place")) << restore.out;
   EXPECT_TRUE(
       Contains(restore.out, "copy 2  not in place  its destination exists but does not hold its source's bytes"))
       << restore.out;
