@@ -20,20 +20,17 @@ bool Grow(FileContent& content, std::size_t filled, std::size_t size) {
   return true;
 }
 
-}  // namespace
-
-int ReadWholeFile(const std::string& path, FileContent& content) {
-  FileDescriptor file(-1);
-  if (const int error = OpenRegularFile(path, file)) return error;
+// Gives 0 or the errno of a failed read.
+int ReadToEnd(int fd, FileContent& content) {
   struct stat info;
-  if (fstat(file.Get(), &info) != 0) return errno;
+  if (fstat(fd, &info) != 0) return errno;
   // One byte more than the reported size, so that the usual file is read in
   // one go and its end seen without growing; files under /proc report 0.
   std::size_t filled = 0;
   if (!Grow(content, 0, static_cast<std::size_t>(info.st_size) + 1)) return ENOMEM;
   for (;;) {
     if (filled == content.size && !Grow(content, filled, content.size * 2)) return ENOMEM;
-    const ssize_t count = read(file.Get(), content.bytes.get() + filled, content.size - filled);
+    const ssize_t count = read(fd, content.bytes.get() + filled, content.size - filled);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return errno;
     if (count == 0) break;
@@ -41,4 +38,18 @@ int ReadWholeFile(const std::string& path, FileContent& content) {
   }
   content.size = filled;
   return 0;
+}
+
+}  // namespace
+
+FileReadOutcome ReadWholeFile(const std::string& path, FileContent& content) {
+  FileReadOutcome outcome;
+  FileDescriptor file(-1);
+  bool refused = false;
+  outcome.openError = OpenRegularFile(path, file, &refused);
+  outcome.isDirectory = refused && outcome.openError == EISDIR;
+  outcome.isNotRegular = refused && !outcome.isDirectory;
+  if (outcome.openError == 0) outcome.readError = ReadToEnd(file.Get(), content);
+  if (!outcome.Succeeded()) content = FileContent();
+  return outcome;
 }

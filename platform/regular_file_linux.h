@@ -7,5 +7,6 @@
 // Opens `path` read-only when it is a regular file. Gives 0, or an errno:
 // the open's own, EISDIR for a directory, EINVAL for any other file that is
 // not regular. Opening never waits for a FIFO's writer. The script reader and
-// the copy share this one check.
-int OpenRegularFile(const std::string& path, FileDescriptor& file);
+// the copy share this one check. `refused` tells whether the file opened but
+// was turned away as not regular.
+int OpenRegularFile(const std::string& path, FileDescriptor& file, bool* refused = nullptr);

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
 #include <string>
 
-// The whole content of a file, in one block.
-struct FileContent {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-};
+#include "platform/file_read.h"
 
 // Reads the whole regular file at `path` (as the player wrote it); an empty
 // file gives true with no bytes. Every failure is reported once, naming

@@ -17,6 +17,7 @@
 
 std::string LauncherPath() { return VANTOR_BINARY_DIR "/vantor"; }
 std::string FakeGamePath() { return VANTOR_BINARY_DIR "/tests/e2e/fake_game"; }
+std::string CheckPath() { return VANTOR_BINARY_DIR "/vantor-check"; }
 
 namespace {
 
@@ -87,7 +88,9 @@ void BecomePlayer(const Account& player) {
   }
   setenv("VANTOR_DIALOG_RECORD", (dir + "/dialogs").c_str(), 1);
   for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
-  std::string program = launch.withDisplay ? ProbeLauncherPath() : LauncherPath();
+  std::string program = !launch.program.empty() ? launch.program
+                        : launch.withDisplay    ? ProbeLauncherPath()
+                                                : LauncherPath();
   std::vector<char*> argv{program.data()};
   std::vector<std::string> args = launch.args;
   for (std::string& arg : args) argv.push_back(arg.data());

@@ -29,6 +29,7 @@ struct Launch {
   // When the tests run as root, run as nobody:nogroup instead, so that file
   // permissions bind the launcher as they bind a player.
   bool asPlayer = false;
+  std::string program;  // another executable of the build (vantor-check); empty: the launcher
 };
 
 // A launcher started and not yet waited for.
@@ -58,3 +59,5 @@ void GiveToPlayer(const std::string& path);
 std::string FakeGamePath();
 // Path of the launcher as players get it.
 std::string LauncherPath();
+// Path of vantor-check beside it.
+std::string CheckPath();

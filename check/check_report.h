@@ -1,0 +1,104 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "script/script_problems.h"
+#include "staging/file_pair.h"
+
+// Everything vantor-check found out about one script and the disk, ready to
+// be printed as text or JSON.
+
+struct ModeReport {
+  std::string name;
+  std::string text;  // as written in the script
+  std::string path;  // resolved inside the game directory
+  bool exists = false;
+  bool executable = false;  // a regular file this user may run
+  bool selected = false;
+};
+
+// What a staging step would meet if the launcher ran now.
+enum class StepFinding {
+  sourceMissing,
+  destinationExists,
+  destinationDirectoryMissing,
+  destinationsCollide,  // an earlier step of this plan puts a file there
+  acrossFileSystems,    // a move that becomes a copy and a delete
+  letterCaseCorrected,  // a path found on disk in another letter case
+  outsideGameAndMod,    // a path in neither the game nor the mod directory
+};
+
+// True for findings that make the step fail.
+bool Blocks(StepFinding finding);
+// The stable name used in JSON ("source-missing", ...).
+const char* FindingName(StepFinding finding);
+
+struct StepNote {
+  StepFinding finding;
+  std::string detail;  // the path as written, the colliding step, ...
+};
+
+enum class StepMethod { move, copy };
+
+struct StepReport {
+  StepMethod method;
+  int index = 0;  // within its own list (moves or copies), from 0
+  FilePair pair;
+  std::vector<StepNote> notes;
+  bool WouldSucceed() const;
+};
+
+// The state the plan's files are in, judged from the plan and the disk alone.
+enum class LeftoverState {
+  clean,         // no step is done: nothing to restore
+  leftovers,     // the done steps form a prefix of the apply order
+  unrecognised,  // the files are not as a killed session leaves them
+};
+
+struct LeftoverStep {
+  StepMethod method;
+  int index = 0;
+  bool done = false;
+  std::string note;  // why a step that is not done still looks touched
+};
+
+struct LeftoverReport {
+  LeftoverState state = LeftoverState::clean;
+  int movesDone = 0;  // meaningful for `leftovers`
+  int copiesDone = 0;
+  std::vector<LeftoverStep> steps;  // in apply order
+};
+
+struct RestoreAction {
+  std::string what;  // "remove" or "move back"
+  std::string from;
+  std::string to;  // empty for a removal
+  bool ok = false;
+  std::string message;  // why it failed
+};
+
+struct RestoreReport {
+  bool attempted = false;
+  bool ok = true;
+  std::vector<RestoreAction> actions;
+};
+
+struct CheckReport {
+  std::string scriptPath;
+  bool valid = false;
+  std::vector<ScriptProblem> problems;
+  std::vector<std::string> messages;  // the launcher's own messages, as it would show them
+  std::string gameDirectory;
+  std::string modDirectory;
+  std::vector<StepNote> directoryNotes;
+  std::string mode;
+  bool modeDefined = false;
+  std::vector<ModeReport> modes;
+  std::vector<StepReport> steps;  // apply order: every move, then every copy
+  LeftoverReport leftovers;
+  RestoreReport restore;
+
+  // Every step would succeed and the mode's executable can be started.
+  bool Ok() const;
+};

@@ -1,0 +1,143 @@
+#include "check/json_output.h"
+
+#include <cstdio>
+
+#include "check/finding_text.h"
+
+namespace {
+
+// Length of the UTF-8 sequence that starts at `at`, or 0 when it is not one.
+size_t SequenceLength(const std::string& text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || at + length > text.size() || (length == 2 && lead < 0xC2)) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+void AppendEscaped(unsigned char c, std::string& quoted) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+  quoted += escaped;
+}
+
+// Paths are bytes; a byte that is not part of UTF-8 still gives a valid
+// document, escaped as the code point of the same value.
+std::string Quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (size_t at = 0; at < text.size();) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    const size_t length = SequenceLength(text, at);
+    if (length == 0 || c < 0x20 || c == 0x7f) {
+      AppendEscaped(c, quoted);
+      ++at;
+      continue;
+    }
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted.append(text, at, length);
+    at += length;
+  }
+  return quoted + "\"";
+}
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
+const char* MethodName(StepMethod method) { return method == StepMethod::move ? "move" : "copy"; }
+
+const char* StateName(LeftoverState state) {
+  switch (state) {
+    case LeftoverState::clean:
+      return "clean";
+    case LeftoverState::leftovers:
+      return "leftovers";
+    case LeftoverState::unrecognised:
+      return "unrecognised";
+  }
+  return "";
+}
+
+template <typename Item, typename Write>
+void Array(std::ostream& out, const std::vector<Item>& items, Write write) {
+  out << "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) out << ",";
+    write(items[i]);
+  }
+  out << "]";
+}
+
+void Problems(const CheckReport& report, std::ostream& out) {
+  Array(out, report.problems, [&out](const ScriptProblem& problem) {
+    out << "{\"file\":" << Quoted(problem.file) << ",\"line\":" << problem.line
+        << ",\"description\":" << Quoted(problem.description) << "}";
+  });
+}
+
+void Note(const StepNote& note, std::ostream& out) {
+  out << "{\"kind\":\"" << FindingName(note.finding) << "\",\"blocks\":" << Bool(Blocks(note.finding))
+      << ",\"detail\":" << Quoted(note.detail) << ",\"text\":" << Quoted(DescribeFinding(note)) << "}";
+}
+
+void Modes(const CheckReport& report, std::ostream& out) {
+  Array(out, report.modes, [&out](const ModeReport& mode) {
+    out << "{\"name\":" << Quoted(mode.name) << ",\"text\":" << Quoted(mode.text) << ",\"path\":" << Quoted(mode.path)
+        << ",\"exists\":" << Bool(mode.exists) << ",\"executable\":" << Bool(mode.executable)
+        << ",\"selected\":" << Bool(mode.selected) << "}";
+  });
+}
+
+void Steps(const CheckReport& report, std::ostream& out) {
+  int order = 0;
+  Array(out, report.steps, [&out, &order](const StepReport& step) {
+    out << "{\"order\":" << ++order << ",\"method\":\"" << MethodName(step.method) << "\",\"index\":" << step.index
+        << ",\"source\":" << Quoted(step.pair.source) << ",\"destination\":" << Quoted(step.pair.destination)
+        << ",\"wouldSucceed\":" << Bool(step.WouldSucceed()) << ",\"findings\":";
+    Array(out, step.notes, [&out](const StepNote& note) { Note(note, out); });
+    out << "}";
+  });
+}
+
+void Leftovers(const LeftoverReport& left, std::ostream& out) {
+  out << "{\"state\":\"" << StateName(left.state) << "\",\"movesDone\":" << left.movesDone
+      << ",\"copiesDone\":" << left.copiesDone << ",\"steps\":";
+  Array(out, left.steps, [&out](const LeftoverStep& step) {
+    out << "{\"method\":\"" << MethodName(step.method) << "\",\"index\":" << step.index
+        << ",\"done\":" << Bool(step.done) << ",\"note\":" << Quoted(step.note) << "}";
+  });
+  out << "}";
+}
+
+void Restore(const RestoreReport& restore, std::ostream& out) {
+  out << "{\"attempted\":" << Bool(restore.attempted) << ",\"ok\":" << Bool(restore.ok) << ",\"actions\":";
+  Array(out, restore.actions, [&out](const RestoreAction& action) {
+    out << "{\"action\":" << Quoted(action.what) << ",\"from\":" << Quoted(action.from)
+        << ",\"to\":" << Quoted(action.to) << ",\"ok\":" << Bool(action.ok) << ",\"message\":" << Quoted(action.message)
+        << "}";
+  });
+  out << "}";
+}
+
+}  // namespace
+
+void WriteJsonReport(const CheckReport& report, std::ostream& out) {
+  out << "{\"script\":" << Quoted(report.scriptPath) << ",\"valid\":" << Bool(report.valid) << ",\"problems\":";
+  Problems(report, out);
+  out << ",\"ok\":" << Bool(report.Ok());
+  if (report.valid) {
+    out << ",\"gameDirectory\":" << Quoted(report.gameDirectory) << ",\"modDirectory\":" << Quoted(report.modDirectory)
+        << ",\"directoryFindings\":";
+    Array(out, report.directoryNotes, [&out](const StepNote& note) { Note(note, out); });
+    out << ",\"mode\":" << Quoted(report.mode) << ",\"modeDefined\":" << Bool(report.modeDefined) << ",\"modes\":";
+    Modes(report, out);
+    out << ",\"steps\":";
+    Steps(report, out);
+    out << ",\"leftovers\":";
+    Leftovers(report.leftovers, out);
+    out << ",\"restore\":";
+    Restore(report.restore, out);
+  }
+  out << ",\"messages\":";
+  Array(out, report.messages, [&out](const std::string& message) { out << Quoted(message); });
+  out << "}\n";
+}

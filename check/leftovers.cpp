@@ -1,0 +1,129 @@
+#include "check/leftovers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "check/planned_disk.h"
+#include "platform/file_descriptor.h"
+
+namespace {
+
+bool ReadFully(int fd, char* buffer, size_t size) {
+  while (size > 0) {
+    const ssize_t got = read(fd, buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    buffer += got;
+    size -= static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool SameBytes(int first, int second, off_t size) {
+  constexpr size_t kChunk = 1 << 16;
+  const std::unique_ptr<char[]> one(new char[kChunk]), two(new char[kChunk]);
+  for (off_t left = size; left > 0;) {
+    const size_t chunk = left < static_cast<off_t>(kChunk) ? static_cast<size_t>(left) : kChunk;
+    if (!ReadFully(first, one.get(), chunk) || !ReadFully(second, two.get(), chunk)) return false;
+    if (std::memcmp(one.get(), two.get(), chunk) != 0) return false;
+    left -= static_cast<off_t>(chunk);
+  }
+  return true;
+}
+
+// What undoing the steps newest first would find, without undoing anything:
+// each step judged done is set aside (a copy removed, a move put back).
+class UndoSimulation {
+ public:
+  bool Exists(const std::string& path) const {
+    const auto known = m_state.find(path);
+    return known != m_state.end() ? known->second : OnDisk(path);
+  }
+  void Remove(const std::string& path) { m_state[path] = false; }
+  void MoveBack(const FilePair& pair) {
+    m_state[pair.destination] = false;
+    m_state[pair.source] = true;
+  }
+
+ private:
+  std::map<std::string, bool> m_state;
+};
+
+LeftoverStep JudgeCopy(const FilePair& pair, int index, UndoSimulation& undo) {
+  LeftoverStep step{StepMethod::copy, index, false, ""};
+  if (!undo.Exists(pair.destination)) return step;
+  step.done = undo.Exists(pair.source) && SameContent(pair.source, pair.destination);
+  if (step.done)
+    undo.Remove(pair.destination);
+  else
+    step.note = "its destination exists but does not hold its source's bytes";
+  return step;
+}
+
+LeftoverStep JudgeMove(const FilePair& pair, int index, UndoSimulation& undo) {
+  LeftoverStep step{StepMethod::move, index, false, ""};
+  const bool source = undo.Exists(pair.source), destination = undo.Exists(pair.destination);
+  step.done = !source && destination;
+  if (step.done)
+    undo.MoveBack(pair);
+  else if (source && destination)
+    step.note =
+        SameContent(pair.source, pair.destination)
+            ? "its source and destination both exist with the same bytes (a move across file systems cut short?)"
+            : "its source and destination both exist";
+  return step;
+}
+
+// The number of leading done steps, when no later step is done; -1 otherwise.
+int DonePrefix(const std::vector<LeftoverStep>& steps, size_t from, size_t to) {
+  size_t done = from;
+  while (done < to && steps[done].done) ++done;
+  for (size_t later = done; later < to; ++later)
+    if (steps[later].done) return -1;
+  return static_cast<int>(done - from);
+}
+
+}  // namespace
+
+bool SameContent(const std::string& first, const std::string& second) {
+  const FileDescriptor one(open(first.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const FileDescriptor two(open(second.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat oneInfo, twoInfo;
+  if (!one.IsOpen() || !two.IsOpen() || fstat(one.Get(), &oneInfo) != 0 || fstat(two.Get(), &twoInfo) != 0)
+    return false;
+  if (!S_ISREG(oneInfo.st_mode) || !S_ISREG(twoInfo.st_mode) || oneInfo.st_size != twoInfo.st_size) return false;
+  return SameBytes(one.Get(), two.Get(), oneInfo.st_size);
+}
+
+LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
+  LeftoverReport report;
+  report.steps.resize(moves.size() + copies.size());
+  UndoSimulation undo;
+  for (size_t j = copies.size(); j-- > 0;)
+    report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), undo);
+  for (size_t i = moves.size(); i-- > 0;) report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), undo);
+
+  const int movesDone = DonePrefix(report.steps, 0, moves.size());
+  const int copiesDone = DonePrefix(report.steps, moves.size(), report.steps.size());
+  const bool prefix =
+      movesDone >= 0 && copiesDone >= 0 && (copiesDone == 0 || movesDone == static_cast<int>(moves.size()));
+  // A step that is not done but whose files were touched (a copy the game
+  // changed, a move cut short) means the disk is not as the plan left it.
+  const bool touched = std::any_of(report.steps.begin(), report.steps.end(),
+                                   [](const LeftoverStep& step) { return !step.done && !step.note.empty(); });
+  if (!prefix || (touched && movesDone + copiesDone == 0)) {
+    report.state = LeftoverState::unrecognised;
+  } else if (movesDone + copiesDone > 0) {
+    report.state = LeftoverState::leftovers;
+    report.movesDone = movesDone;
+    report.copiesDone = copiesDone;
+  }
+  return report;
+}

@@ -1,0 +1,47 @@
+// vantor-check: reads a launcher script exactly as the launcher would and
+// tells a mod maker or a player what a session would do, and undoes what a
+// killed session left behind. A console program: it opens no window.
+#include <unistd.h>
+#include <wx/init.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "check/json_output.h"
+#include "check/run_check.h"
+#include "check/text_output.h"
+#include "script/xml_library.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+bool ColourWanted() { return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CheckOptions options;
+  std::string error;
+  if (!ParseCheckOptions(argc, argv, options, error)) {
+    std::cerr << "vantor-check: " << error << "\n" << CheckUsage();
+    return kUsageError;
+  }
+  if (options.help) {
+    std::cout << CheckUsage();
+    return 0;
+  }
+  wxInitializer toolkit;  // strings and the log only; no display is needed
+  if (!toolkit.IsOk()) return 1;
+  CollectedLog log;
+  InitXmlLibrary();
+  const CheckReport report = RunCheck(options, log);
+  ShutdownXmlLibrary();
+
+  WriteProblems(report.problems, std::cerr);
+  if (options.json)
+    WriteJsonReport(report, std::cout);
+  else
+    WriteTextReport(report, ColourWanted(), std::cout);
+  return report.Ok() ? 0 : 1;
+}

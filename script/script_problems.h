@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "script/script_document.h"
+
+// One thing wrong with a script, as a person reading it would want to know:
+// where (line 0 when the whole file is meant) and what, in plain words.
+struct ScriptProblem {
+  std::string file;
+  int line = 0;
+  std::string description;
+};
+
+// Loads and validates the script at `path` exactly as LoadScript does, but
+// keeps every parser and validation problem libxml2 reports, in the order
+// found, instead of one summary message. Problems the lenient parser repaired
+// are kept even when the script then loads and validates. Gives true when the
+// script is valid; `document` then holds it.
+bool LoadScriptCollectingProblems(const std::string& path, ScriptDocument& document,
+                                  std::vector<ScriptProblem>& problems);

@@ -1,0 +1,114 @@
+// States of the disk built by hand, as a session could leave them or not:
+// vantor-check restores exactly the ones a killed session leaves, and leaves
+// every other one alone, without ever replacing a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/e2e/game_fixture.h"
+#include "tests/support/file_tree.h"
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string File(const char* method, const char* srcDir, const std::string& src, const char* destDir,
+                 const std::string& dest) {
+  return std::string("<file method=\"") + method + "\"><src dir=\"" + srcDir + "\">" + src + "</src><dest dir=\"" +
+         destDir + "\">" + dest + "</dest></file>";
+}
+
+struct StateCase {
+  const char* name;
+  std::string files;
+  std::function<void(const GameWorld&)> session;  // what happened to the disk
+  std::string state;                              // as --json names it
+  int restoreExit;
+  bool backAsBefore;  // the restore brings both directories back exactly
+};
+
+TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
+  auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
+  const StateCase cases[] = {
+      {"moves in a chain, both done", File("move", "game", "a", "mod", "b") + File("move", "mod", "b", "mod", "c"),
+       [&](const GameWorld& w) { rename(w.GameDir() + "/a", w.ModDir() + "/c"); }, "leftovers", 0, true},
+      {"a game file moved aside and a copy in its place",
+       File("move", "game", "a", "mod", "a.orig") + File("copy", "mod", "new", "game", "a"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
+         std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/a");
+       },
+       "leftovers", 0, true},
+      {"a copy the game changed", File("copy", "mod", "new", "game", "x"),
+       [](const GameWorld& w) { WriteFile(w.GameDir() + "/x", "changed by the game"); }, "unrecognised", 1, false},
+      {"a copy in the place of a moved file, changed by the game",
+       File("move", "game", "a", "mod", "a.orig") + File("copy", "mod", "new", "game", "a"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
+         WriteFile(w.GameDir() + "/a", "changed by the game");
+       },
+       "unrecognised", 1, false},
+      {"the later of two copies changed: the earlier is restored, the changed one stays",
+       File("copy", "mod", "new", "game", "x") + File("copy", "mod", "new", "game", "y"),
+       [](const GameWorld& w) {
+         std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/x");
+         WriteFile(w.GameDir() + "/y", "changed by the game");
+       },
+       "leftovers", 1, false},
+      {"a later move done without an earlier one",
+       File("move", "game", "a", "mod", "a.orig") + File("move", "mod", "new", "game", "n"),
+       [&](const GameWorld& w) { rename(w.ModDir() + "/new", w.GameDir() + "/n"); }, "unrecognised", 1, false},
+  };
+  for (const StateCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    GameWorld world;
+    WriteFile(world.GameDir() + "/a", "the game's a");
+    WriteFile(world.ModDir() + "/new", "the mod's file");
+    world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
+                      XmlText(world.ModDir()) + "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
+                      test.files + "</files></launcherscript>");
+    const TreeSnapshot before = SnapshotTree(world.Root());
+    test.session(world);
+    const TreeSnapshot left = SnapshotTree(world.Root());
+
+    Launch check{{"--json"}};
+    check.cwd = world.Cwd();
+    check.program = CheckPath();
+    LaunchOutcome look = RunLauncher(check);
+    EXPECT_EQ(look.exitCode, 1);
+    EXPECT_TRUE(Contains(look.out, "\"state\":\"" + test.state + "\"")) << look.out;
+
+    check.args = {"--restore"};
+    LaunchOutcome restore = RunLauncher(check);
+    EXPECT_EQ(restore.exitCode, test.restoreExit) << restore.out;
+    if (test.backAsBefore) {
+      EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+    } else if (test.state == "unrecognised") {
+      EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), left)) << "nothing may be touched";
+    }
+  }
+}
+
+TEST(LeftoverStates, AChangedCopyIsLeftWhereItIsWhenTheEarlierOnesAreRestored) {
+  GameWorld world;
+  WriteFile(world.ModDir() + "/new", "the mod's file");
+  world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
+                    XmlText(world.ModDir()) + "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
+                    File("copy", "mod", "new", "game", "x") + File("copy", "mod", "new", "game", "y") +
+                    "</files></launcherscript>");
+  std::filesystem::copy_file(world.ModDir() + "/new", world.GameDir() + "/x");
+  WriteFile(world.GameDir() + "/y", "changed by the game");
+  Launch check{{"--restore"}};
+  check.cwd = world.Cwd();
+  check.program = CheckPath();
+  LaunchOutcome restore = RunLauncher(check);
+  EXPECT_FALSE(PathExists(world.GameDir() + "/x")) << restore.out;
+  EXPECT_EQ(ReadFile(world.GameDir() + "/y"), "changed by the game");
+  EXPECT_TRUE(Contains(restore.out, "the first 0 moves and 1 copy were in place")) << restore.out;
+  EXPECT_TRUE(
+      Contains(restore.out, "copy 2  not in place  its destination exists but does not hold its source's bytes"))
+      << restore.out;
+}
+
+}  // namespace
