@@ -14,13 +14,12 @@
 #include <unistd.h>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/support/text.h"
 #include "tests/e2e/usage_text.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/file_tree.h"
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::string Repeated(const std::string& piece, int times) {
   std::string text;
@@ -35,17 +34,6 @@ TreeSnapshot WorldTree(const GameWorld& world) {
   return tree;
 }
 
-std::string ScriptWithFiles(const GameWorld& world, const std::string& files) {
-  return "<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" + XmlText(world.ModDir()) +
-         "</moddir><modes><defaultmode>game</defaultmode></modes><files>" + files + "</files></launcherscript>";
-}
-
-std::string File(const char* method, const char* srcDir, const std::string& src, const char* destDir,
-                 const std::string& dest) {
-  return std::string("<file method=\"") + method + "\"><src dir=\"" + srcDir + "\">" + XmlText(src) +
-         "</src><dest dir=\"" + destDir + "\">" + XmlText(dest) + "</dest></file>";
-}
-
 struct ArgumentCase {
   const char* what;
   std::vector<std::string> args;
@@ -56,7 +44,7 @@ struct ArgumentCase {
 
 TEST(BadInput, OddArgumentsAreTurnedAwayOrPassedOnUnchanged) {
   GameWorld world;
-  world.WriteScript(ScriptWithFiles(world, ""));
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), ""));
   WriteFile(world.Cwd() + "/sk\xe9.xml", ReadFile(world.Cwd() + "/default.xml"));
   const std::string huge(100000, 'x');
   const std::string notFound = "' (error 2: no such file or directory)\n";
@@ -98,7 +86,7 @@ TEST(BadInput, OddArgumentsAreTurnedAwayOrPassedOnUnchanged) {
 // must see them as any other argument, with a display and without.
 TEST(BadInput, ToolkitOptionsAreTheLaunchersToJudge) {
   GameWorld world;
-  world.WriteScript(ScriptWithFiles(world, ""));
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), ""));
   const std::string options[] = {"--display=:0", "--name", "--class=x", "--gtk-module=foo", "--g-fatal-warnings",
                                  "--sync"};
   for (bool display : {false, true}) {
@@ -313,8 +301,8 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
          WriteFile(w.Root() + "/shared/x.txt", "shared");
          WriteFile(w.ModDir() + "/b.txt", "b");
          std::filesystem::create_directories(w.GameDir() + "/sub");
-         return File("copy", "mod", "..\\shared\\x.txt", "game", "sub\\..\\x.txt") +
-                File("move", "mod", "a/../b.txt", "game", "./sub/./b.txt");
+         return FileElement("copy", "mod", "..\\shared\\x.txt", "game", "sub\\..\\x.txt") +
+                FileElement("move", "mod", "a/../b.txt", "game", "./sub/./b.txt");
        },
        [](const GameWorld& w) {
          return StagedFiles{{w.GameDir() + "/x.txt", "shared"}, {w.GameDir() + "/sub/b.txt", "b"}};
@@ -324,8 +312,8 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
        [](const GameWorld& w) {
          WriteFile(w.Root() + "/elsewhere/a.txt", "a");
          WriteFile(w.ModDir() + "/b.txt", "b");
-         return File("move", "mod", w.Root() + "/elsewhere/a.txt", "game", "a.txt") +
-                File("copy", "mod", "b.txt", "game", w.Root() + "/elsewhere/b.txt");
+         return FileElement("move", "mod", w.Root() + "/elsewhere/a.txt", "game", "a.txt") +
+                FileElement("copy", "mod", "b.txt", "game", w.Root() + "/elsewhere/b.txt");
        },
        [](const GameWorld& w) {
          return StagedFiles{{w.GameDir() + "/a.txt", "a"}, {w.Root() + "/elsewhere/b.txt", "b"}};
@@ -337,9 +325,9 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
          WriteFile(w.ModDir() + "/c.txt", "c");
          symlink("../outside", (w.GameDir() + "/out").c_str());
          symlink((w.Root() + "/outside/target.txt").c_str(), (w.GameDir() + "/link.txt").c_str());
-         return File("copy", "mod", "c.txt", "game", "out/c.txt") +
-                File("move", "game", "link.txt", "mod", "moved-link.txt") +
-                File("copy", "game", "out/target.txt", "mod", "target-copy.txt");
+         return FileElement("copy", "mod", "c.txt", "game", "out/c.txt") +
+                FileElement("move", "game", "link.txt", "mod", "moved-link.txt") +
+                FileElement("copy", "game", "out/target.txt", "mod", "target-copy.txt");
        },
        [](const GameWorld& w) {
          return StagedFiles{{w.Root() + "/outside/c.txt", "c"},
@@ -351,7 +339,7 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
        [&](const GameWorld& w) {
          WriteFile(w.ModDir() + "/" + name255, "long");
          WriteFile(w.ModDir() + "/" + accented255, "accented");
-         return File("copy", "mod", name255, "game", name255) + File("move", "mod", accented255, "game", accented255);
+         return FileElement("copy", "mod", name255, "game", name255) + FileElement("move", "mod", accented255, "game", accented255);
        },
        [&](const GameWorld& w) {
          return StagedFiles{{w.GameDir() + "/" + name255, "long"}, {w.GameDir() + "/" + accented255, "accented"}};
@@ -362,8 +350,8 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
          WriteFile(w.ModDir() + "/" + deep + "copied.txt", "deep copy");
          WriteFile(w.ModDir() + "/" + deep + "moved.txt", "deep move");
          std::filesystem::create_directories(w.GameDir() + "/" + deep);
-         return File("copy", "mod", deep + "copied.txt", "game", deep + "copied.txt") +
-                File("move", "mod", deep + "moved.txt", "game", deep + "moved.txt");
+         return FileElement("copy", "mod", deep + "copied.txt", "game", deep + "copied.txt") +
+                FileElement("move", "mod", deep + "moved.txt", "game", deep + "moved.txt");
        },
        [&](const GameWorld& w) {
          return StagedFiles{{w.GameDir() + "/" + deep + "copied.txt", "deep copy"},
@@ -373,7 +361,7 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
       {"a name of 256 bytes",
        [&](const GameWorld& w) {
          WriteFile(w.ModDir() + "/x.txt", "x");
-         return File("copy", "mod", "x.txt", "game", name255 + "n");
+         return FileElement("copy", "mod", "x.txt", "game", name255 + "n");
        },
        none,
        [&](const GameWorld& w) {
@@ -385,7 +373,7 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
          WriteFile(w.ModDir() + "/c.txt", "c");
          std::filesystem::create_directories(w.Root() + "/outside");
          symlink((w.Root() + "/outside/never.txt").c_str(), (w.GameDir() + "/dangling").c_str());
-         return File("copy", "mod", "c.txt", "game", "dangling");
+         return FileElement("copy", "mod", "c.txt", "game", "dangling");
        },
        none,
        [](const GameWorld& w) {
@@ -396,7 +384,7 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.what);
     GameWorld world;
-    world.WriteScript(ScriptWithFiles(world, c.prepare(world)));
+    world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), c.prepare(world)));
     const TreeSnapshot before = WorldTree(world);
     const StagedFiles staged = c.staged(world);
     std::string look, seen;

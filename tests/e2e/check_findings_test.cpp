@@ -10,11 +10,10 @@
 #include <functional>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/support/text.h"
 #include "tests/support/file_tree.h"
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 LaunchOutcome Check(const GameWorld& world, std::vector<std::string> args,
                     std::map<std::string, std::string> env = {}) {
@@ -23,18 +22,6 @@ LaunchOutcome Check(const GameWorld& world, std::vector<std::string> args,
   launch.env = std::move(env);
   launch.program = CheckPath();
   return RunLauncher(launch);
-}
-
-std::string Script(const GameWorld& world, const std::string& files,
-                   const std::string& modes = "<defaultmode>game</defaultmode>") {
-  return "<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" + XmlText(world.ModDir()) +
-         "</moddir><modes>" + modes + "</modes><files>" + files + "</files></launcherscript>";
-}
-
-std::string File(const std::string& method, const std::string& srcDir, const std::string& src,
-                 const std::string& destDir, const std::string& dest) {
-  return "<file method=\"" + method + "\"><src dir=\"" + srcDir + "\">" + XmlText(src) + "</src><dest dir=\"" +
-         destDir + "\">" + XmlText(dest) + "</dest></file>";
 }
 
 // A real JSON parser says whether the document is one.
@@ -121,55 +108,55 @@ TEST(CheckFindings, EachKindIsReportedAndDecidesTheExitStatus) {
       {"ok",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
-         return File("copy", "mod", "a.txt", "game", "a.txt");
+         return FileElement("copy", "mod", "a.txt", "game", "a.txt");
        },
        "Ready: every step would succeed", "", 0},
-      {"source missing", [](GameWorld&) { return File("copy", "mod", "none.txt", "game", "a.txt"); }, "source missing",
+      {"source missing", [](GameWorld&) { return FileElement("copy", "mod", "none.txt", "game", "a.txt"); }, "source missing",
        "source-missing", 1},
       {"destination exists",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
          WriteFile(w.GameDir() + "/a.txt", "the player's");
-         return File("copy", "mod", "a.txt", "game", "a.txt");
+         return FileElement("copy", "mod", "a.txt", "game", "a.txt");
        },
        "destination already exists", "destination-exists", 1},
       {"destination directory missing",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
-         return File("move", "mod", "a.txt", "game", "nodir/a.txt");
+         return FileElement("move", "mod", "a.txt", "game", "nodir/a.txt");
        },
        "destination directory missing (", "destination-directory-missing", 1},
       {"letter case",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/Data/Tex.txt", "a");
-         return File("copy", "mod", "data\\TEX.TXT", "game", "tex.txt");
+         return FileElement("copy", "mod", "data\\TEX.TXT", "game", "tex.txt");
        },
        "letter case corrected on disk (source written as ", "letter-case-corrected", 0},
       {"outside both directories",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
-         return File("copy", "mod", "a.txt", "game", "../elsewhere.txt");
+         return FileElement("copy", "mod", "a.txt", "game", "../elsewhere.txt");
        },
        "destination outside both the game and the mod directory", "outside-game-and-mod", 0},
       {"destinations collide",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
          WriteFile(w.ModDir() + "/b.txt", "b");
-         return File("copy", "mod", "a.txt", "game", "x.txt") + File("copy", "mod", "b.txt", "game", "X.txt");
+         return FileElement("copy", "mod", "a.txt", "game", "x.txt") + FileElement("copy", "mod", "b.txt", "game", "X.txt");
        },
        "destination collides with step 1", "destinations-collide", 1},
       {"a move that makes room for a copy",
        [](GameWorld& w) {
          WriteFile(w.GameDir() + "/t.txt", "game's");
          WriteFile(w.ModDir() + "/t.txt", "mod's");
-         return File("copy", "mod", "t.txt", "game", "t.txt") + File("move", "game", "t.txt", "mod", "t.orig");
+         return FileElement("copy", "mod", "t.txt", "game", "t.txt") + FileElement("move", "game", "t.txt", "mod", "t.orig");
        },
        "Ready: every step would succeed", "", 0},
   };
   for (const FindingCase& test : cases) {
     SCOPED_TRACE(test.name);
     GameWorld world;
-    world.WriteScript(Script(world, test.files(world)));
+    world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), test.files(world)));
     const TreeSnapshot before = SnapshotTree(world.Root());
     LaunchOutcome text = Check(world, {});
     EXPECT_EQ(text.exitCode, test.exitCode) << text.out;
@@ -189,7 +176,7 @@ TEST(CheckFindings, AMoveAcrossFileSystemsIsACopyAndADelete) {
   if (!other) GTEST_SKIP() << "no second file system";
   GameWorld world;
   WriteFile(other->Path() + "/a.txt", "a");
-  world.WriteScript(Script(world, File("move", "mod", other->Path() + "/a.txt", "game", "a.txt")));
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), FileElement("move", "mod", other->Path() + "/a.txt", "game", "a.txt")));
   LaunchOutcome run = Check(world, {});
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_TRUE(Contains(run.out, "rename across file systems: a copy and a delete")) << run.out;
@@ -198,7 +185,7 @@ TEST(CheckFindings, AMoveAcrossFileSystemsIsACopyAndADelete) {
 
 TEST(CheckFindings, TheModeMustBeDefinedAndItsExecutableStartable) {
   GameWorld world;
-  world.WriteScript(Script(world, "", "<defaultmode>game</defaultmode><mode param=\"edit\">tools/editor</mode>"));
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), "", "<defaultmode>game</defaultmode><mode param=\"edit\">tools/editor</mode>"));
   LaunchOutcome fine = Check(world, {});
   EXPECT_EQ(fine.exitCode, 0) << fine.out;
   EXPECT_TRUE(Contains(fine.out, world.GameDir() + "/game")) << fine.out;
@@ -243,7 +230,7 @@ std::string OnATerminal(const GameWorld& world, bool noColor) {
 
 TEST(CheckOutput, ColourOnlyOnATerminalAndWithoutNoColor) {
   GameWorld world;
-  world.WriteScript(Script(world, File("copy", "mod", "none.txt", "game", "a.txt")));
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), FileElement("copy", "mod", "none.txt", "game", "a.txt")));
   EXPECT_TRUE(Contains(OnATerminal(world, false), "\033[1;31msource missing"));
   EXPECT_FALSE(Contains(OnATerminal(world, true), "\033["));
   EXPECT_FALSE(Contains(Check(world, {}).out, "\033["));

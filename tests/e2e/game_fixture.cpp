@@ -22,14 +22,3 @@ LaunchOutcome GameWorld::Run(Launch launch) const {
   launch.env.emplace("FAKE_GAME_RECORD", RecordPath());
   return RunLauncher(launch);
 }
-
-std::string XmlText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
-  }
-  return out;
-}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/e2e/launcher_run.h"
+#include "tests/support/script_builder.h"
 #include "tests/support/temp_dir.h"
 
 // A scratch world for one end-to-end run: the launcher's current directory,
@@ -31,6 +32,3 @@ class GameWorld {
   TempDir m_root;
   std::string m_gameDir;
 };
-
-// Escapes text for use between XML tags.
-std::string XmlText(const std::string& text);

@@ -10,18 +10,11 @@
 #include <regex>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/support/text.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/file_tree.h"
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string File(const char* method, const char* srcDir, const std::string& src, const char* destDir,
-                 const std::string& dest) {
-  return std::string("<file method=\"") + method + "\"><src dir=\"" + srcDir + "\">" + XmlText(src) +
-         "</src><dest dir=\"" + destDir + "\">" + XmlText(dest) + "</dest></file>";
-}
 
 // A mod as mod makers write them: a game file moved aside into the mod, a mod
 // file moved in, a game file moved aside and a copy put in its place (the
@@ -40,17 +33,17 @@ class KilledSession {
     WriteFile(world.ModDir() + "/copysrc/big.pak", std::string(8 << 20, 'b'));
     WriteFile(world.ModDir() + "/copysrc/textures.txt", "the mod's textures");
     WriteFile(world.ModDir() + "/copysrc/e.txt", "copied e");
-    std::string files = File("move", "game", "orig/o.txt", "mod", "aside/o.txt") +
-                        File("move", "mod", "movein\\m.txt", "game", "data\\m.txt") +
-                        File("move", "game", "data/textures.txt", "mod", "aside/textures.txt");
+    std::string files = FileElement("move", "game", "orig/o.txt", "mod", "aside/o.txt") +
+                        FileElement("move", "mod", "movein\\m.txt", "game", "data\\m.txt") +
+                        FileElement("move", "game", "data/textures.txt", "mod", "aside/textures.txt");
     if (m_other) {
       WriteFile(m_other->Path() + "/huge.bin", std::string(48 << 20, 'h'));
-      files += File("move", "mod", m_other->Path() + "/huge.bin", "game", "data/huge.bin");
+      files += FileElement("move", "mod", m_other->Path() + "/huge.bin", "game", "data/huge.bin");
     }
-    files += File("copy", "mod", "copysrc/c.txt", "game", "data/c.txt") +
-             File("copy", "mod", "copysrc/big.pak", "game", "data/big.pak") +
-             File("copy", "mod", "copysrc/textures.txt", "game", "data/textures.txt") +
-             File("copy", "mod", "copysrc/e.txt", "game", "data/e.txt");
+    files += FileElement("copy", "mod", "copysrc/c.txt", "game", "data/c.txt") +
+             FileElement("copy", "mod", "copysrc/big.pak", "game", "data/big.pak") +
+             FileElement("copy", "mod", "copysrc/textures.txt", "game", "data/textures.txt") +
+             FileElement("copy", "mod", "copysrc/e.txt", "game", "data/e.txt");
     world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
                       XmlText(world.ModDir()) + "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
                       files + "</files></launcherscript>");

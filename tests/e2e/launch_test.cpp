@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -11,8 +12,6 @@ std::string Script(const std::string& gamedir, const std::string& defaultMode, c
   return "<launcherscript><gamedir>" + XmlText(gamedir) + "</gamedir><modes><defaultmode>" +
          XmlText(defaultMode) + "</defaultmode>" + modes + "</modes></launcherscript>";
 }
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(Launch, DefaultModeRunsTheGameInTheLaunchersDirectory) {
   GameWorld world;

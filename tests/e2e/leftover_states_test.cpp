@@ -7,17 +7,10 @@
 #include <functional>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/support/text.h"
 #include "tests/support/file_tree.h"
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string File(const char* method, const char* srcDir, const std::string& src, const char* destDir,
-                 const std::string& dest) {
-  return std::string("<file method=\"") + method + "\"><src dir=\"" + srcDir + "\">" + src + "</src><dest dir=\"" +
-         destDir + "\">" + dest + "</dest></file>";
-}
 
 struct StateCase {
   const char* name;
@@ -31,33 +24,33 @@ struct StateCase {
 TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
   auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
   const StateCase cases[] = {
-      {"moves in a chain, both done", File("move", "game", "a", "mod", "b") + File("move", "mod", "b", "mod", "c"),
+      {"moves in a chain, both done", FileElement("move", "game", "a", "mod", "b") + FileElement("move", "mod", "b", "mod", "c"),
        [&](const GameWorld& w) { rename(w.GameDir() + "/a", w.ModDir() + "/c"); }, "leftovers", 0, true},
       {"a game file moved aside and a copy in its place",
-       File("move", "game", "a", "mod", "a.orig") + File("copy", "mod", "new", "game", "a"),
+       FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "a"),
        [&](const GameWorld& w) {
          rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
          std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/a");
        },
        "leftovers", 0, true},
-      {"a copy the game changed", File("copy", "mod", "new", "game", "x"),
+      {"a copy the game changed", FileElement("copy", "mod", "new", "game", "x"),
        [](const GameWorld& w) { WriteFile(w.GameDir() + "/x", "changed by the game"); }, "unrecognised", 1, false},
       {"a copy in the place of a moved file, changed by the game",
-       File("move", "game", "a", "mod", "a.orig") + File("copy", "mod", "new", "game", "a"),
+       FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "a"),
        [&](const GameWorld& w) {
          rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
          WriteFile(w.GameDir() + "/a", "changed by the game");
        },
        "unrecognised", 1, false},
       {"the later of two copies changed: the earlier is restored, the changed one stays",
-       File("copy", "mod", "new", "game", "x") + File("copy", "mod", "new", "game", "y"),
+       FileElement("copy", "mod", "new", "game", "x") + FileElement("copy", "mod", "new", "game", "y"),
        [](const GameWorld& w) {
          std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/x");
          WriteFile(w.GameDir() + "/y", "changed by the game");
        },
        "leftovers", 1, false},
       {"a later move done without an earlier one",
-       File("move", "game", "a", "mod", "a.orig") + File("move", "mod", "new", "game", "n"),
+       FileElement("move", "game", "a", "mod", "a.orig") + FileElement("move", "mod", "new", "game", "n"),
        [&](const GameWorld& w) { rename(w.ModDir() + "/new", w.GameDir() + "/n"); }, "unrecognised", 1, false},
   };
   for (const StateCase& test : cases) {
@@ -95,7 +88,7 @@ TEST(LeftoverStates, AChangedCopyIsLeftWhereItIsWhenTheEarlierOnesAreRestored) {
   WriteFile(world.ModDir() + "/new", "the mod's file");
   world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
                     XmlText(world.ModDir()) + "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
-                    File("copy", "mod", "new", "game", "x") + File("copy", "mod", "new", "game", "y") +
+                    FileElement("copy", "mod", "new", "game", "x") + FileElement("copy", "mod", "new", "game", "y") +
                     "</files></launcherscript>");
   std::filesystem::copy_file(world.ModDir() + "/new", world.GameDir() + "/x");
   WriteFile(world.GameDir() + "/y", "changed by the game");

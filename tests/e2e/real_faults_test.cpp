@@ -103,20 +103,14 @@ class FaultyStaging {
   std::string Mod(const std::string& relative) const { return m_world.ModDir() + "/" + relative; }
 
  private:
-  static std::string FileElement(const char* method, const std::string& source, const char* sourceDir,
-                                 const std::string& destination, const char* destinationDir) {
-    return std::string("<file method=\"") + method + "\"><src dir=\"" + sourceDir + "\">" + XmlText(source) +
-           "</src><dest dir=\"" + destinationDir + "\">" + XmlText(destination) + "</dest></file>";
+  std::string Script(const FailingCopy& copy) const {
+    return ScriptWithFiles(m_world.GameDir(), m_world.ModDir(),
+                           FileElement("move", "game", "data/textures.txt", "mod", "data/textures.original.txt") +
+                               FileElement("move", "mod", "data/textures.txt", "game", "data/textures.txt") +
+                               FileElement("copy", "mod", "data/shaders.txt", "game", "data/shaders.txt") +
+                               FileElement("copy", "mod", copy.source, "game", copy.destination));
   }
 
-  std::string Script(const FailingCopy& copy) const {
-    return "<launcherscript><gamedir>" + XmlText(m_world.GameDir()) + "</gamedir><moddir>" + XmlText(m_world.ModDir()) +
-           "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
-           FileElement("move", "data/textures.txt", "game", "data/textures.original.txt", "mod") +
-           FileElement("move", "data/textures.txt", "mod", "data/textures.txt", "game") +
-           FileElement("copy", "data/shaders.txt", "mod", "data/shaders.txt", "game") +
-           FileElement("copy", copy.source, "mod", copy.destination, "game") + "</files></launcherscript>";
-  }
 
   GameWorld m_world;
   std::unique_ptr<SmallFileSystem> m_smallDisk;  // unmounted before the world goes

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/support/text.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/file_tree.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int kGamePlayMs = 120;
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Where the launcher was when a signal reached it.
 enum class Moment {
@@ -62,17 +61,17 @@ class StormWorld {
     for (int i = 0; i < count; ++i) {
       const std::string n = std::to_string(i);
       WriteFile(world.ModDir() + "/copysrc/c" + n, "copied " + n);
-      files += File("copy", "mod", "copysrc\\c" + n, "game", "data\\c" + n);
+      files += FileElement("copy", "mod", "copysrc\\c" + n, "game", "data\\c" + n);
       WriteFile(world.ModDir() + "/movein/m" + n, "moved " + n);
-      files += File("move", "mod", "movein/m" + n, "game", "data/m" + n);
+      files += FileElement("move", "mod", "movein/m" + n, "game", "data/m" + n);
       if (i % 3 == 0) {
         const std::string aside = std::to_string(i / 3);
         WriteFile(world.GameDir() + "/orig/o" + aside, "original " + aside);
-        files += File("move", "game", "orig/o" + aside, "mod", "aside/o" + aside);
+        files += FileElement("move", "game", "orig/o" + aside, "mod", "aside/o" + aside);
       }
       if (i == count / 2) {
         WriteFile(world.ModDir() + "/copysrc/big.pak", std::string(bigMiB << 20, 'b'));
-        files += File("copy", "mod", "copysrc/big.pak", "game", "data/big.pak");
+        files += FileElement("copy", "mod", "copysrc/big.pak", "game", "data/big.pak");
       }
     }
     world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
@@ -167,12 +166,7 @@ class StormWorld {
  private:
   int m_steps;
 
-  static std::string File(const char* method, const char* srcDir, const std::string& src, const char* destDir,
-                          const std::string& dest) {
-    return std::string("<file method=\"") + method + "\"><src dir=\"" + srcDir + "\">" + src + "</src><dest dir=\"" +
-           destDir + "\">" + dest + "</dest></file>";
-  }
-};
+  };
 
 // What must have happened, given where each signal arrived.
 void ExpectOutcome(StormWorld& storm, const std::vector<Hit>& hits, const LaunchOutcome& run, const std::string& what) {

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/support/text.h"
 #include "tests/support/file_tree.h"
 
 namespace {
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // A game whose textures the mod replaces (moving the original aside) and to
 // which it adds shaders by copying them.

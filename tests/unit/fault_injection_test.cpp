@@ -16,6 +16,7 @@
 #include "staging/staging_steps.h"
 #include "tests/support/fault_file_ops.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_file_ops.h"
 #include "tests/support/temp_dir.h"
@@ -34,13 +35,6 @@ const SystemError kErrors[] = {
     {EACCES, " (error 13: permission denied)"},
     {ENOSPC, " (error 28: no space left on device)"},
 };
-
-std::string SomeBytes(size_t size) {
-  std::mt19937 random(static_cast<unsigned>(size));
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random());
-  return bytes;
-}
 
 // A game directory and a mod directory with the files of a plan of moves and
 // copies; across file systems, a third directory on another one takes part
@@ -63,8 +57,8 @@ class MixedWorld {
       m_copies.push_back({Here("mod/readme.txt"), Here("game/readme.txt")});
       return;
     }
-    WriteFileWithMode(Far("music.ogg"), SomeBytes(20000), 0640);
-    WriteFileWithMode(Far("voice.ogg"), SomeBytes(3000), 0600);
+    WriteFileWithMode(Far("music.ogg"), RandomBytes(20000), 0640);
+    WriteFileWithMode(Far("voice.ogg"), RandomBytes(3000), 0600);
     m_moves.push_back({Far("music.ogg"), Here("game/music.ogg")});
     m_moves.push_back({Here("game/save.cfg"), Far("save.cfg")});
     m_copies.push_back({Far("voice.ogg"), Here("game/data/voice.ogg")});

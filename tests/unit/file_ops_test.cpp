@@ -11,18 +11,12 @@
 #include "platform/file_ops.h"
 #include "platform/file_ops_linux.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 const CopyTempFile kTempFiles[] = {CopyTempFile::anonymousFirst, CopyTempFile::namedOnly};
-
-std::string RandomBytes(size_t size) {
-  std::mt19937 generator(static_cast<unsigned>(size));
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(generator());
-  return bytes;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
