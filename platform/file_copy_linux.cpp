@@ -39,30 +39,36 @@ int WriteAll(int out, const char* data, size_t size) {
   return 0;
 }
 
-// Copies from the current offsets to the end of `in`.
+// Copies from the current offsets to the end of `in`. Usually the kernel has
+// copied everything already and the first read finds the end, so the big
+// buffer is only made once there is more to come.
 int CopyByReadWrite(int in, int out) {
-  const std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+  char first[4096];
+  std::unique_ptr<char[]> buffer;
   for (;;) {
-    const ssize_t got = read(in, buffer.get(), kCopyBufferSize);
+    char* const into = buffer ? buffer.get() : first;
+    const ssize_t got = read(in, into, buffer ? kCopyBufferSize : sizeof first);
     if (got == 0) return 0;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
-    if (const int error = WriteAll(out, buffer.get(), static_cast<size_t>(got))) return error;
+    if (const int error = WriteAll(out, into, static_cast<size_t>(got))) return error;
+    if (!buffer) buffer.reset(new char[kCopyBufferSize]);
   }
 }
 
 // Lets the kernel move the data: a clone where the file system shares extents,
-// else copy_file_range. Sets `complete` once all `size` bytes are in place;
-// otherwise the offsets of both files show how far it got and read/write has
-// to do the rest. Gives 0 or the errno of a real failure.
+// else copy_file_range for the `size` bytes the source reports. Sets
+// `complete` only for a clone; otherwise the offsets of both files show how
+// far it got, and read/write goes on to the end, since a size of 0 (files
+// under /proc, some FUSE file systems) or one that has grown says nothing
+// certain. Gives 0 or the errno of a real failure.
 int CopyInKernel(int in, int out, off_t size, bool& complete) {
-  complete = size == 0 || ioctl(out, FICLONE, in) == 0;
-  off_t left = size;
-  while (!complete) {
+  complete = size > 0 && ioctl(out, FICLONE, in) == 0;
+  off_t left = complete ? 0 : size;
+  while (left > 0) {
     const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
     if (copied > 0) {
       left -= copied;
-      complete = left == 0;
     } else if (copied == 0) {
       return 0;  // the source is shorter than it was; read/write finds its end
     } else if (errno != EINTR) {

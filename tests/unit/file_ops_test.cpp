@@ -98,6 +98,22 @@ TEST(CopyWithoutReplacing, CopiesEveryByteAndThePermissionBitsWhateverTheUmask) 
   });
 }
 
+// Files under /proc (and on some FUSE file systems) say they are empty and
+// are not.
+TEST(CopyWithoutReplacing, ReadsToTheEndWhateverTheSizeSays) {
+  const std::string source = "/proc/self/mountinfo";
+  struct stat info {};
+  ASSERT_EQ(stat(source.c_str(), &info), 0);
+  ASSERT_EQ(info.st_size, 0);
+  for (CopyTempFile temp : kTempFiles) {
+    SCOPED_TRACE(Describe(temp));
+    const TempDir target;
+    ASSERT_EQ(CopyWithoutReplacing(source, target / "copy", temp), 0);
+    const std::string copied = ReadFile(target / "copy");
+    EXPECT_NE(copied.find(" / "), std::string::npos) << copied;
+  }
+}
+
 TEST(CopyWithoutReplacing, LeavesNothingBehindWhenTheDiskFillsUp) {
   ForEachCopySetting([](CopyTempFile temp, const TempDir& sourceDir) {
     const TempDir target;
