@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_attributes_linux.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_ops_linux.h"
 
@@ -84,8 +85,13 @@ int CopyData(int in, int out, off_t size) {
   return error != 0 || complete ? error : CopyByReadWrite(in, out);
 }
 
-// Gives `out` the source's permission bits, whatever the umask, and its data.
-int Fill(int in, const struct stat& source, int out) {
+// Gives `out` the source's data and what `keeps` says: at least its
+// permission bits, whatever the umask.
+int Fill(int in, const struct stat& source, int out, CopyKeeps keeps) {
+  if (keeps == CopyKeeps::everything) {
+    if (const int error = CopyData(in, out, source.st_size)) return error;
+    return KeepFileAttributes(in, source, out);
+  }
   // File systems without Unix permissions (FAT) refuse modes they cannot
   // store; the copy is still wanted there.
   if (fchmod(out, source.st_mode & 0777) != 0 && errno != EPERM) return errno;
@@ -100,17 +106,19 @@ std::string DirectoryOf(const std::string& path) {
 
 // The unnamed file vanishes by itself on any failure, even if the process is
 // killed; linking it in refuses with EEXIST to replace anything.
-int CopyViaAnonymousFile(int in, const struct stat& source, const FileDescriptor& temp, const std::string& to) {
-  if (const int error = Fill(in, source, temp.Get())) return error;
+int CopyViaAnonymousFile(int in, const struct stat& source, CopyKeeps keeps, const FileDescriptor& temp,
+                         const std::string& to) {
+  if (const int error = Fill(in, source, temp.Get(), keeps)) return error;
   const std::string self = "/proc/self/fd/" + std::to_string(temp.Get());
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
-int CopyViaNamedFile(int in, const struct stat& source, const std::string& directory, const std::string& to) {
+int CopyViaNamedFile(int in, const struct stat& source, CopyKeeps keeps, const std::string& directory,
+                     const std::string& to) {
   std::string tempPath = directory + "/.vantor-copy-XXXXXX";
   FileDescriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
   if (!temp.IsOpen()) return errno;
-  int error = Fill(in, source, temp.Get());
+  int error = Fill(in, source, temp.Get(), keeps);
   if (error == 0) error = temp.Close();
   if (error == 0) error = RenameWithoutReplacing(tempPath, to);
   if (error != 0) unlink(tempPath.c_str());
@@ -119,20 +127,26 @@ int CopyViaNamedFile(int in, const struct stat& source, const std::string& direc
 
 }  // namespace
 
-int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTempFile temp) {
+int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTempFile temp, CopyKeeps keeps) {
   struct stat info;
   // A cheap early answer; publishing the copy is what guarantees it.
   if (lstat(to.c_str(), &info) == 0) return EEXIST;
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const bool asMove = keeps == CopyKeeps::everything;
+  if (asMove) {
+    if (lstat(from.c_str(), &info) != 0) return errno;
+    if (S_ISLNK(info.st_mode)) return CopySymbolicLink(from, info, to);
+  }
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. O_NOFOLLOW: a
+  // link that appeared since the check above is not followed by a move.
+  const FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (asMove ? O_NOFOLLOW : 0)));
   if (!source.IsOpen()) return errno;
   if (fstat(source.Get(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   const std::string directory = DirectoryOf(to);
   if (temp == CopyTempFile::anonymousFirst) {
     const FileDescriptor anonymous(open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));
-    if (anonymous.IsOpen()) return CopyViaAnonymousFile(source.Get(), info, anonymous, to);
+    if (anonymous.IsOpen()) return CopyViaAnonymousFile(source.Get(), info, keeps, anonymous, to);
     if (!IsTmpFileUnavailable(errno)) return errno;
   }
-  return CopyViaNamedFile(source.Get(), info, directory, to);
+  return CopyViaNamedFile(source.Get(), info, keeps, directory, to);
 }

@@ -2,19 +2,27 @@
 
 #include "app/messages.h"
 
+namespace {
+
+// The copy of a move and a plain copy fail alike, with one message.
+bool Copied(int error, const FilePair& pair) {
+  if (error == 0) return true;
+  ReportError("Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" +
+              SystemErrorSuffix(error));
+  return false;
+}
+
+}  // namespace
+
 bool MoveFile(FileOps& files, const FilePair& pair) {
   if (files.RenameNoReplace(pair.source, pair.destination) == 0) return true;
-  if (!CopyFile(files, pair)) return false;
+  if (!Copied(files.CopyForMove(pair.source, pair.destination), pair)) return false;
   files.Remove(pair.source);
   return true;
 }
 
 bool CopyFile(FileOps& files, const FilePair& pair) {
-  const int error = files.CopyNoReplace(pair.source, pair.destination);
-  if (error == 0) return true;
-  ReportError("Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" +
-              SystemErrorSuffix(error));
-  return false;
+  return Copied(files.CopyNoReplace(pair.source, pair.destination), pair);
 }
 
 bool RemoveFile(FileOps& files, const std::string& path) { return files.Remove(path) == 0; }

@@ -9,8 +9,10 @@
 // failed copy is reported: one message naming both paths and the system error.
 
 // Puts the source at the destination without ever replacing a file there: a
-// rename, or when that fails a copy followed by removing the source. Once the
-// copy succeeded the move counts as done, even if the source stays behind.
+// rename, or when that fails a copy that keeps what a rename keeps (links,
+// mode bits, times, owner, extended attributes) followed by removing the
+// source. Once the copy succeeded the move counts as done, even if the source
+// stays behind.
 bool MoveFile(FileOps& files, const FilePair& pair);
 
 // Copies the source to the destination, which must not exist yet.

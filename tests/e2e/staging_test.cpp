@@ -77,6 +77,47 @@ TEST_F(ModdedGame, AFailedMoveKeepsTheGameFromStarting) {
   ExpectBothDirectoriesAsBefore();
 }
 
+// The game's textures step aside onto another file system, with the link
+// that names them, and the mod's take their place from there: every move
+// falls back on a copy, both ways.
+TEST(StagingAcrossFileSystems, MovedFilesComeBackWithLinksModeBitsTimesOwnersAndAttributes) {
+  const std::unique_ptr<TempDir> aside = TempDirOnOtherFileSystem();
+  if (!aside) GTEST_SKIP() << "no second file system (tmpfs under /dev/shm)";
+  GameWorld world;
+  const Attributes kept{
+      {time(nullptr) - 3600, 123456789}, {time(nullptr) - 7200, 987654321}, {1234, 5678}, {{"origin", "game"}}};
+  const std::string textures = world.GameDir() + "/data/textures.txt";
+  WriteFile(textures, "original textures");
+  SetAttributes(textures, kept);
+  chmod(textures.c_str(), 06755);  // after the owner, which clears the set-ID bits
+  ASSERT_EQ(symlink("textures.txt", (world.GameDir() + "/data/current").c_str()), 0);
+  SetAttributes(world.GameDir() + "/data/current", kept);
+  WriteFile(*aside / "mod.txt", "mod textures");
+  SetAttributes(*aside / "mod.txt", kept);
+  world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
+                    XmlText(aside->Path()) +
+                    "</moddir><modes><defaultmode>game</defaultmode></modes><files>"
+                    "<file method=\"move\"><src dir=\"game\">data\\textures.txt</src>"
+                    "<dest dir=\"mod\">textures.txt</dest></file>"
+                    "<file method=\"move\"><src dir=\"game\">data\\current</src>"
+                    "<dest dir=\"mod\">current</dest></file>"
+                    "<file method=\"move\"><src dir=\"mod\">mod.txt</src>"
+                    "<dest dir=\"game\">data\\textures.txt</dest></file>"
+                    "</files></launcherscript>");
+  // The data directory only: running the game touches its program's times.
+  const TreeSnapshot gameBefore = SnapshotTreeWithAttributes(world.GameDir() + "/data");
+  const TreeSnapshot asideBefore = SnapshotTreeWithAttributes(aside->Path());
+
+  // The game does not look at the files: reading one changes its access time,
+  // which would then rightly go back with it.
+  LaunchOutcome run = world.Run({});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(world.Record(), "");
+  EXPECT_EQ(SnapshotTreeWithAttributes(world.GameDir() + "/data"), gameBefore);
+  EXPECT_EQ(SnapshotTreeWithAttributes(aside->Path()), asideBefore);
+}
+
 // The game is running once it has written its record.
 void WaitUntilTheGameRuns(const GameWorld& world) {
   for (int i = 0; i < 1000 && world.Record().empty(); ++i) usleep(10000);

@@ -195,7 +195,7 @@ void ExpectFaultsHitTheirStep(const MixedWorld& world, const FaultCase& fault, c
                               const std::vector<FileOpCall>& calls) {
   using Kind = FileOpCall::Kind;
   const Kind first = !world.IsMove(fault.step) ? (fault.undo ? Kind::remove : Kind::copy) : Kind::rename;
-  const std::vector<Kind> kinds{first, Kind::copy};
+  const std::vector<Kind> kinds{first, Kind::copyForMove};
   for (size_t i = 0; i < failing.size(); ++i) {
     ASSERT_LE(static_cast<size_t>(failing[i]), calls.size());
     const FileOpCall& call = calls[failing[i] - 1];
