@@ -1,5 +1,7 @@
 #include "staging/file_steps.h"
 
+#include <cerrno>
+
 #include "app/messages.h"
 
 namespace {
@@ -26,3 +28,8 @@ bool CopyFile(FileOps& files, const FilePair& pair) {
 }
 
 bool RemoveFile(FileOps& files, const std::string& path) { return files.Remove(path) == 0; }
+
+bool RemoveCopy(FileOps& files, const std::string& path) {
+  const int error = files.Remove(path);
+  return error == 0 || error == ENOENT;
+}

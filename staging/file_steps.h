@@ -20,3 +20,8 @@ bool CopyFile(FileOps& files, const FilePair& pair);
 
 // Deletes the file; a failure is reported by nobody.
 bool RemoveFile(FileOps& files, const std::string& path);
+
+// Deletes a file that staging copied into place. One that is gone already
+// (the game deleted it) counts as deleted, since that is what its removal
+// wanted; any other failure is one of RemoveFile.
+bool RemoveCopy(FileOps& files, const std::string& path);

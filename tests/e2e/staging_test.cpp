@@ -56,6 +56,15 @@ TEST_F(ModdedGame, TheGameSeesTheModAndTheDirectoriesEndAsBefore) {
   ExpectBothDirectoriesAsBefore();
 }
 
+// The copy's removal wanted it gone, and it is: the moves are undone all the same.
+TEST_F(ModdedGame, ACopyTheGameDeletedCountsAsRemoved) {
+  LaunchOutcome run = world.Run({{}, "", {{"FAKE_GAME_DELETE", world.GameDir() + "/data/shaders.txt"}}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(Contains(world.Record(), "cannot delete")) << world.Record();
+  ExpectBothDirectoriesAsBefore();
+}
+
 TEST_F(ModdedGame, AFailedCopyKeepsTheGameFromStartingAndUndoesTheMoves) {
   WriteFile(world.GameDir() + "/data/shaders.txt", "the player's own shaders");
   gameBefore = SnapshotTree(world.GameDir());

@@ -246,6 +246,13 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
 
   RollBackStaging(world.Moves(), world.Copies(), progress, files);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
+  if (!world.IsMove(fault.step) && fault.error.number == ENOENT) {
+    // A copy whose removal finds it gone counts as removed (here the fault
+    // only says so and the copy stays), and the roll-back goes on.
+    EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+    EXPECT_TRUE(log.Errors().empty());
+    return;
+  }
   if (fault.renameOnly) {
     EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
     EXPECT_EQ(world.Snapshot(), seen.treeBeforeStep.front());

@@ -2,6 +2,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 #include "staging/staging_steps.h"
@@ -161,6 +162,19 @@ TEST_F(StagingStepsTest, AFailedRemovalStopsTheWholeRollBackSilently) {
   EXPECT_EQ(Counts(progress), std::make_pair(1, 2));
   EXPECT_EQ(tree.Snapshot(), expected);
   EXPECT_EQ(files.OperationCount(), 6);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(StagingStepsTest, ACopyThatIsGoneAlreadyCountsAsRemovedAndTheRollBackGoesOn) {
+  const FileList moves{tree.ModToGame("a.ini")};
+  const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat")};
+  const TreeSnapshot before = tree.Snapshot();
+  ASSERT_TRUE(Apply(moves, copies));
+  ASSERT_EQ(unlink(tree.Game("x.dat").c_str()), 0);
+
+  RollBack(moves, copies);
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_EQ(tree.Snapshot(), before);
   EXPECT_TRUE(log.Errors().empty());
 }
 
