@@ -4,6 +4,7 @@
 #include "app/arguments.h"
 #include "app/vantor_app.h"
 #include "script/launcher_script.h"
+#include "script/script_paths.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void VantorApp::OnInitCmdLine(wxCmdLineParser& parser) {
 }
 
 bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+  if (!CheckWorkingDirectory()) return false;
   wxString value;
   const std::string scriptPath = parser.Found("f", &value) ? ArgumentBytes(value) : kDefaultScript;
   if (!LoadScript(scriptPath, m_document)) return false;

@@ -24,14 +24,26 @@ void AppendComponents(const std::string& path, const char* separators, Component
   }
 }
 
-std::string CurrentDirectory() {
+// The launcher's current directory; empty, with getcwd's errno in `error`,
+// when it is gone or cannot be read.
+std::string ReadCurrentDirectory(int& error) {
   std::string buffer(256, '\0');
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";  // the directory is gone; the root keeps results absolute
+    error = errno;
+    if (error != ERANGE) return "";
     buffer.resize(buffer.size() * 2);
   }
+  error = 0;
   buffer.resize(buffer.find('\0'));
   return buffer;
+}
+
+std::string CurrentDirectory() {
+  int error = 0;
+  const std::string directory = ReadCurrentDirectory(error);
+  // Start-up checks it; should it vanish later all the same, paths still lead
+  // into it, where nothing can be found or made, rather than anywhere else.
+  return error == 0 ? directory : "/proc/self/cwd";
 }
 
 // The directory a relative text is resolved in: the base, itself taken
@@ -95,6 +107,14 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
   if (!ResolveDots(written, resolved)) ReportError("The path '" + text + "' contains too many \"..\"!");
   UseOnDiskNames(resolved, names);
   return JoinAbsolute(resolved, NamesDirectory(expanded, own));
+}
+
+bool CheckWorkingDirectory() {
+  int error = 0;
+  ReadCurrentDirectory(error);
+  if (error == 0) return true;
+  ReportError("Failed to get the working directory" + SystemErrorSuffix(error));
+  return false;
 }
 
 std::string GameDirectory(const xmlDoc* document, DiskNameCache& names) {

@@ -38,6 +38,11 @@ class DiskNameCache {
 // separator names a directory and its result ends in "/".
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names);
 
+// Whether the launcher's current directory, which relative and empty script
+// paths resolve against, can be read; reported when not (it has been deleted,
+// say).
+bool CheckWorkingDirectory();
+
 // The script's game and mod directories, resolved against the current
 // directory; an absent or empty element gives the current directory.
 std::string GameDirectory(const xmlDoc* document, DiskNameCache& names);

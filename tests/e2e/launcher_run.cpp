@@ -73,6 +73,7 @@ void BecomePlayer(const Account& player) {
 
 [[noreturn]] void ExecLauncher(const Launch& launch, const std::string& dir, const Account& player) {
   if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
+  if (launch.cwdRemoved && rmdir(launch.cwd.c_str()) != 0) _exit(126);
   int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   int in = open("/dev/null", O_RDONLY);

@@ -29,6 +29,9 @@ struct Launch {
   // When the tests run as root, run as nobody:nogroup instead, so that file
   // permissions bind the launcher as they bind a player.
   bool asPlayer = false;
+  // Deletes `cwd` once the launcher's process is in it, as when another
+  // program removes the directory a player started the launcher from.
+  bool cwdRemoved = false;
 };
 
 // A launcher started and not yet waited for.

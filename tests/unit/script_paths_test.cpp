@@ -202,6 +202,18 @@ TEST_F(ScriptPaths, KeepsBackslashesInTheCurrentDirectoryAndBase) {
   EXPECT_EQ(Resolve("y", current), odd + "/y");
 }
 
+TEST_F(ScriptPaths, AVanishedCurrentDirectoryIsReportedAndPathsStillLeadIntoIt) {
+  const std::string gone = m_root + "/gone";
+  fs::create_directories(gone);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  LogCapture log;
+  EXPECT_FALSE(CheckWorkingDirectory());
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"Failed to get the working directory (error 2: no such file or directory)"});
+  EXPECT_EQ(Resolve("x\\y"), "/proc/self/cwd/x/y");
+}
+
 TEST_F(ScriptPaths, ReadsEachDirectoryListingOnce) {
   WriteFile(m_game + "/first", "");
   EXPECT_EQ(m_names.Entries(m_game), std::vector<std::string>{"first"});
