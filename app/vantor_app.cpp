@@ -66,12 +66,12 @@ bool VantorApp::OnInit() {
 
 int VantorApp::OnRun() {
   SessionSignals signals;
-  BuildStagingPlan(m_document.get(), m_diskNames, m_moves, m_copies);
+  ScriptDirectories directories(m_document.get(), m_diskNames);
+  BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
   StagingProgress progress;
   FileOps& files = SystemFileOps();
   if (ApplyStaging(m_moves, m_copies, progress, files, [&signals] { return signals.StopRequested(); }))
-    LaunchGame(m_document.get(), m_modes, GameRequest{m_mode, m_gameOptionsGiven, m_gameOptions}, m_diskNames,
-               signals);
+    LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptionsGiven, m_gameOptions}, m_diskNames, signals);
   RollBackStaging(m_moves, m_copies, progress, files);
   return 0;
 }

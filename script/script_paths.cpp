@@ -109,6 +109,16 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
   return JoinAbsolute(resolved, NamesDirectory(expanded, own));
 }
 
+const std::string& ScriptDirectories::Game() {
+  if (!m_game) m_game = GameDirectory(m_document, m_names);
+  return *m_game;
+}
+
+const std::string& ScriptDirectories::Mod() {
+  if (!m_mod) m_mod = ModDirectory(m_document, m_names);
+  return *m_mod;
+}
+
 bool CheckWorkingDirectory() {
   int error = 0;
   ReadCurrentDirectory(error);

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,3 +48,20 @@ bool CheckWorkingDirectory();
 // directory; an absent or empty element gives the current directory.
 std::string GameDirectory(const xmlDoc* document, DiskNameCache& names);
 std::string ModDirectory(const xmlDoc* document, DiskNameCache& names);
+
+// The script's game and mod directories for one run, each resolved the first
+// time a path is resolved against it and remembered from then on, so that a
+// fault in its text is reported once, and only when the directory is used.
+class ScriptDirectories {
+ public:
+  ScriptDirectories(const xmlDoc* document, DiskNameCache& names) : m_document(document), m_names(names) {}
+
+  const std::string& Game();
+  const std::string& Mod();
+
+ private:
+  const xmlDoc* m_document;
+  DiskNameCache& m_names;
+  std::optional<std::string> m_game;
+  std::optional<std::string> m_mod;
+};
