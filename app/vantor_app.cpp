@@ -6,6 +6,7 @@
 #include "platform/file_ops.h"
 #include "platform/session_signals.h"
 #include "script/launcher_script.h"
+#include "staging/case_insensitive_file_ops.h"
 #include "staging/staging_plan.h"
 #include "staging/staging_steps.h"
 
@@ -69,7 +70,7 @@ int VantorApp::OnRun() {
   ScriptDirectories directories(m_document.get(), m_diskNames);
   BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
   StagingProgress progress;
-  FileOps& files = SystemFileOps();
+  CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
   if (ApplyStaging(m_moves, m_copies, progress, files, [&signals] { return signals.StopRequested(); }))
     LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptionsGiven, m_gameOptions}, m_diskNames, signals);
   RollBackStaging(m_moves, m_copies, progress, files);

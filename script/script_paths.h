@@ -4,16 +4,24 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Remembers directory listings so that each directory is read at most once
 // per run when a path component has to be matched without regard to case.
+// What the session itself creates and removes it is told of, so that later
+// lookups see those names as Windows would, without reading again.
 class DiskNameCache {
  public:
   // The entries of `directory` (an absolute path), read on first use; empty
   // when it cannot be read.
   const std::vector<std::string>& Entries(const std::string& directory);
+
+  // The entry `path` (absolute, in its on-disk form) has just been created,
+  // or removed, by the launcher itself: listings and directories found so far
+  // follow.
+  void NoteCreated(const std::string& path);
+  void NoteRemoved(const std::string& path);
 
   // A directory's components as found on disk earlier in this run, keyed by
   // the directory as written; `complete` tells whether every component was
@@ -27,8 +35,14 @@ class DiskNameCache {
   void RememberDirectory(const std::string& written, Directory onDisk);
 
  private:
+  // Forgets the listings at or below `path` and the directories whose
+  // components lead through a name that matches it without regard to case.
+  void Forget(const std::string& path);
+
   std::map<std::string, std::vector<std::string>> m_listings;
-  std::unordered_map<std::string, Directory> m_directories;
+  // Keyed by the written directory with its ASCII letters in lower case, then
+  // as written, so that every spelling of one path sits together.
+  std::map<std::pair<std::string, std::string>, Directory> m_directories;
 };
 
 // Turns a path text from a launcher script into an absolute, normalised path.

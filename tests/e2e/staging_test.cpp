@@ -154,3 +154,72 @@ TEST_F(ModdedGame, SignalsWhileTheGamePlaysEndTheSessionCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mod whose script names files in another letter case than the disk, as
+// scripts written for Windows do.
+class LetterCase : public ::testing::Test {
+ protected:
+  void WriteScript(const std::string& defaultMode, const std::string& files) {
+    world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
+                      XmlText(world.ModDir()) + "</moddir><modes><defaultmode>" + defaultMode +
+                      "</defaultmode></modes><files>" + files + "</files></launcherscript>");
+    gameBefore = SnapshotTree(world.GameDir());
+    modBefore = SnapshotTree(world.ModDir());
+  }
+
+  static std::string File(const char* method, const char* source, const char* destination) {
+    return std::string("<file method=\"") + method + "\"><src dir=\"mod\">" + source + "</src><dest dir=\"game\">" +
+           destination + "</dest></file>";
+  }
+
+  void ExpectBothDirectoriesAsBefore() {
+    EXPECT_EQ(SnapshotTree(world.GameDir()), gameBefore);
+    EXPECT_EQ(SnapshotTree(world.ModDir()), modBefore);
+  }
+
+  GameWorld world;
+  TreeSnapshot gameBefore, modBefore;
+};
+
+TEST_F(LetterCase, TheGameStartsFromAFileTheSessionCopiedInAnotherCase) {
+  world.InstallGame(world.ModDir() + "/Launch.sh");
+  WriteScript("launch.sh", File("copy", "Launch.sh", "Launch.sh"));
+  LaunchOutcome run = world.Run({});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Contains(world.Record(), "arg[0]=" + world.GameDir() + "/Launch.sh\n")) << world.Record();
+  ExpectBothDirectoriesAsBefore();
+}
+
+TEST_F(LetterCase, StepsFindWhatEarlierStepsPutInPlaceAndUndoItTheSameWay) {
+  WriteFile(world.ModDir() + "/Tex/base.dds", "base");
+  WriteFile(world.ModDir() + "/x.dds", "extra");
+  WriteScript("game", File("move", "Tex", "Textures") + File("copy", "x.dds", "textures\\X.dds"));
+  LaunchOutcome run = world.Run({{}, "", {{"FAKE_GAME_LOOK", world.GameDir() + "/Textures/X.dds"}}});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(Contains(world.Record(), "/Textures/X.dds=extra\n")) << world.Record();
+  ExpectBothDirectoriesAsBefore();
+}
+
+// Windows sees a file there, whichever of the two it is.
+TEST_F(LetterCase, ADestinationMatchingSeveralEntriesExists) {
+  WriteFile(world.GameDir() + "/data.txt", "one");
+  WriteFile(world.GameDir() + "/DATA.TXT", "two");
+  WriteFile(world.ModDir() + "/x.txt", "mod");
+  for (const char* method : {"copy", "move"}) {
+    SCOPED_TRACE(method);
+    std::remove(world.RecordPath().c_str());
+    WriteScript("game", File(method, "x.txt", "Data.txt"));
+    LaunchOutcome run = world.Run({});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "vantor: Failed to copy the file '" + world.ModDir() + "/x.txt' to '" + world.GameDir() +
+                           "/Data.txt' (error 17: file exists)\n");
+    EXPECT_EQ(world.Record(), "");
+    ExpectBothDirectoriesAsBefore();
+  }
+}
+
+}  // namespace
