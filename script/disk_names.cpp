@@ -100,12 +100,13 @@ const std::vector<std::string>& DiskNameCache::Entries(const std::string& direct
 }
 
 const DiskNameCache::Directory* DiskNameCache::KnownDirectory(const std::string& written) const {
-  auto known = m_directories.find({FoldedAscii(written), written});
+  auto known = m_directories.find(written);
   return known == m_directories.end() ? nullptr : &known->second;
 }
 
 void DiskNameCache::RememberDirectory(const std::string& written, Directory onDisk) {
-  m_directories[{FoldedAscii(written), written}] = std::move(onDisk);
+  m_directories[written] = std::move(onDisk);
+  m_directoriesByFoldedKey.emplace(FoldedAscii(written), written);
 }
 
 void DiskNameCache::NoteCreated(const std::string& created) {
@@ -141,13 +142,15 @@ void DiskNameCache::Forget(const std::string& path) {
     listing = m_listings.erase(listing);
 
   const std::string folded = FoldedAscii(path);
-  for (auto known = m_directories.lower_bound({folded, ""});
-       known != m_directories.end() && StartsWith(known->first.first, folded);) {
-    const std::string& key = known->first.first;
-    if (key.size() == folded.size() || key[folded.size()] == '/')
-      known = m_directories.erase(known);
-    else
+  for (auto known = m_directoriesByFoldedKey.lower_bound({folded, ""});
+       known != m_directoriesByFoldedKey.end() && StartsWith(known->first, folded);) {
+    const std::string& key = known->first;
+    if (key.size() == folded.size() || key[folded.size()] == '/') {
+      m_directories.erase(known->second);
+      known = m_directoriesByFoldedKey.erase(known);
+    } else {
       ++known;
+    }
   }
 }
 
@@ -173,8 +176,31 @@ bool ResolveComponents(std::vector<std::string>& components, DiskNameCache& name
 
 }  // namespace
 
+namespace {
+
+// Whether `components`, each after a "/", spell `path`.
+bool Spells(const std::vector<std::string>& components, const std::string& path) {
+  size_t at = 0;
+  for (const std::string& component : components) {
+    if (at >= path.size() || path[at] != '/' || path.compare(at + 1, component.size(), component) != 0) return false;
+    at += component.size() + 1;
+  }
+  return at == path.size();
+}
+
+}  // namespace
+
 std::string OnDiskPath(const std::string& path, DiskNameCache& names) {
   if (path.empty() || path[0] != '/') return path;
+  // Each step of a session names a file in a directory found before, with
+  // the names it has on disk: that takes one look at its listing.
+  const size_t slash = path.rfind('/');
+  const std::string directory = path.substr(0, slash);
+  const DiskNameCache::Directory* known = names.KnownDirectory(directory);
+  if (slash + 1 < path.size() && known && known->complete && Spells(known->components, directory)) {
+    const std::string* onDisk = NameOnDisk(names.Entries(directory.empty() ? "/" : directory), path.substr(slash + 1));
+    return onDisk ? directory + "/" + *onDisk : path;
+  }
   std::vector<std::string> components;
   size_t start = 1;
   while (start < path.size()) {
@@ -191,10 +217,11 @@ std::string OnDiskPath(const std::string& path, DiskNameCache& names) {
 
 bool MatchesSeveralEntries(const std::string& onDisk, DiskNameCache& names) {
   const std::string path = WithoutTrailingSeparators(onDisk);
-  if (path.size() < 2 || Exists(path)) return false;
+  if (path.size() < 2) return false;
   const std::vector<std::string>& entries = names.Entries(ParentOf(path));
   const auto range = std::equal_range(entries.begin(), entries.end(), NameOf(path), LessIgnoringAsciiCase);
-  return range.second - range.first > 1;
+  // The listing answers most calls; the disk only the rare ones it cannot.
+  return range.second - range.first > 1 && !Exists(path);
 }
 
 void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,9 +42,10 @@ class DiskNameCache {
   void Forget(const std::string& path);
 
   std::map<std::string, std::vector<std::string>> m_listings;
-  // Keyed by the written directory with its ASCII letters in lower case, then
-  // as written, so that every spelling of one path sits together.
-  std::map<std::pair<std::string, std::string>, Directory> m_directories;
+  std::unordered_map<std::string, Directory> m_directories;
+  // The keys of m_directories, each after itself with its ASCII letters in
+  // lower case, so that every spelling of one path sits together.
+  std::set<std::pair<std::string, std::string>> m_directoriesByFoldedKey;
 };
 
 // Turns a path text from a launcher script into an absolute, normalised path.
