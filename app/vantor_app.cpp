@@ -10,6 +10,7 @@
 #include "platform/session_signals.h"
 #include "script/launcher_script.h"
 #include "script/xml_library.h"
+#include "staging/case_insensitive_file_ops.h"
 #include "staging/staging_plan.h"
 #include "staging/staging_steps.h"
 
@@ -74,12 +75,12 @@ bool VantorApp::OnInit() {
 
 int VantorApp::OnRun() {
   SessionSignals signals;
-  BuildStagingPlan(m_document.get(), m_diskNames, m_moves, m_copies);
+  ScriptDirectories directories(m_document.get(), m_diskNames);
+  BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
   StagingProgress progress;
-  FileOps& files = SystemFileOps();
+  CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
   if (ApplyStaging(m_moves, m_copies, progress, files, [&signals] { return signals.StopRequested(); }))
-    LaunchGame(m_document.get(), m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames,
-               signals);
+    LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
   RollBackStaging(m_moves, m_copies, progress, files);
   return 0;
 }
@@ -96,6 +97,7 @@ int VantorApp::OnExit() {
 void VantorApp::OnInitCmdLine(wxCmdLineParser& parser) { DescribeOptions(parser); }
 
 bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+  if (!CheckWorkingDirectory()) return false;
   const StartupOptions options = ReadStartupOptions(parser);
   if (!LoadScript(options.scriptPath, m_document)) return false;
   BuildModeTable(m_document.get(), m_modes);

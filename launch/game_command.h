@@ -6,10 +6,12 @@
 
 #include "platform/process.h"
 
-// Splits the player's game options into arguments the way a Unix shell would,
-// without running one: blanks separate; single quotes keep everything; double
-// quotes keep everything but \" \\ \$ \`; outside quotes a backslash keeps the
-// next character. No variable, glob or tilde expansion.
+// Splits the player's game options into arguments by shell-like quoting,
+// without running a shell: blanks (space, tab, line feed, carriage return)
+// separate; single quotes keep everything; double quotes keep everything but
+// \" \\ \$ \`; outside quotes a backslash keeps the next character, a line
+// break included; an unclosed quote runs to the end. No variable, glob or
+// tilde expansion. The README states the same rule for players.
 std::vector<std::string> SplitGameOptions(const std::string& options);
 
 // The game's command line: the executable's full path, in double quotes when

@@ -5,11 +5,11 @@
 #include "launch/game_command.h"
 #include "platform/process.h"
 
-bool LaunchGame(const xmlDoc* document, const ModeTable& modes, const GameRequest& request, DiskNameCache& names,
-                SessionSignals& signals) {
+bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const GameRequest& request,
+                DiskNameCache& names, SessionSignals& signals) {
   auto mode = modes.find(request.mode);
   if (mode == modes.end()) return false;  // checked at start-up; kept safe all the same
-  const std::string executable = ResolvePath(mode->second, GameDirectory(document, names), names);
+  const std::string executable = ResolvePath(mode->second, directories.Game(), names);
   const ProcessCommand command = ComposeGameCommand(executable, request.options);
 
   const ProcessOutcome outcome = RunAndWait(command, signals);

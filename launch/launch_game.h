@@ -1,6 +1,5 @@
 #pragma once
 
-#include "script/script_document.h"
 #include <optional>
 #include <string>
 
@@ -14,9 +13,9 @@ struct GameRequest {
 };
 
 // Runs the executable of the requested mode, resolved inside the game
-// directory, with the player's options, and waits until it has ended. A game
+// directory of `directories`, with the player's options, and waits until it has ended. A game
 // that cannot be started is reported, naming its command line; one that a
 // stop request in `signals` keeps from starting is not. Gives true when the
 // game was started; its own exit status does not matter.
-bool LaunchGame(const xmlDoc* document, const ModeTable& modes, const GameRequest& request, DiskNameCache& names,
-                SessionSignals& signals);
+bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const GameRequest& request,
+                DiskNameCache& names, SessionSignals& signals);

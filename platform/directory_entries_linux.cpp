@@ -33,3 +33,5 @@ int CurrentDirectory(std::string& path) {
   path = buffer;
   return 0;
 }
+
+std::string UnnamedCurrentDirectory() { return "/proc/self/cwd"; }

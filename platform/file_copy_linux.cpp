@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_attributes_linux.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_ops_linux.h"
 
@@ -39,30 +40,36 @@ int WriteAll(int out, const char* data, size_t size) {
   return 0;
 }
 
-// Copies from the current offsets to the end of `in`.
+// Copies from the current offsets to the end of `in`. Usually the kernel has
+// copied everything already and the first read finds the end, so the big
+// buffer is only made once there is more to come.
 int CopyByReadWrite(int in, int out) {
-  const std::unique_ptr<char[]> buffer(new char[kCopyBufferSize]);
+  char first[4096];
+  std::unique_ptr<char[]> buffer;
   for (;;) {
-    const ssize_t got = read(in, buffer.get(), kCopyBufferSize);
+    char* const into = buffer ? buffer.get() : first;
+    const ssize_t got = read(in, into, buffer ? kCopyBufferSize : sizeof first);
     if (got == 0) return 0;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
-    if (const int error = WriteAll(out, buffer.get(), static_cast<size_t>(got))) return error;
+    if (const int error = WriteAll(out, into, static_cast<size_t>(got))) return error;
+    if (!buffer) buffer.reset(new char[kCopyBufferSize]);
   }
 }
 
 // Lets the kernel move the data: a clone where the file system shares extents,
-// else copy_file_range. Sets `complete` once all `size` bytes are in place;
-// otherwise the offsets of both files show how far it got and read/write has
-// to do the rest. Gives 0 or the errno of a real failure.
+// else copy_file_range for the `size` bytes the source reports. Sets
+// `complete` only for a clone; otherwise the offsets of both files show how
+// far it got, and read/write goes on to the end, since a size of 0 (files
+// under /proc, some FUSE file systems) or one that has grown says nothing
+// certain. Gives 0 or the errno of a real failure.
 int CopyInKernel(int in, int out, off_t size, bool& complete) {
-  complete = size == 0 || ioctl(out, FICLONE, in) == 0;
-  off_t left = size;
-  while (!complete) {
+  complete = size > 0 && ioctl(out, FICLONE, in) == 0;
+  off_t left = complete ? 0 : size;
+  while (left > 0) {
     const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
     if (copied > 0) {
       left -= copied;
-      complete = left == 0;
     } else if (copied == 0) {
       return 0;  // the source is shorter than it was; read/write finds its end
     } else if (errno != EINTR) {
@@ -78,8 +85,13 @@ int CopyData(int in, int out, off_t size) {
   return error != 0 || complete ? error : CopyByReadWrite(in, out);
 }
 
-// Gives `out` the source's permission bits, whatever the umask, and its data.
-int Fill(int in, const struct stat& source, int out) {
+// Gives `out` the source's data and what `keeps` says: at least its
+// permission bits, whatever the umask.
+int Fill(int in, const struct stat& source, int out, CopyKeeps keeps) {
+  if (keeps == CopyKeeps::everything) {
+    if (const int error = CopyData(in, out, source.st_size)) return error;
+    return KeepFileAttributes(in, source, out);
+  }
   // File systems without Unix permissions (FAT) refuse modes they cannot
   // store; the copy is still wanted there.
   if (fchmod(out, source.st_mode & 0777) != 0 && errno != EPERM) return errno;
@@ -94,17 +106,19 @@ std::string DirectoryOf(const std::string& path) {
 
 // The unnamed file vanishes by itself on any failure, even if the process is
 // killed; linking it in refuses with EEXIST to replace anything.
-int CopyViaAnonymousFile(int in, const struct stat& source, const FileDescriptor& temp, const std::string& to) {
-  if (const int error = Fill(in, source, temp.Get())) return error;
+int CopyViaAnonymousFile(int in, const struct stat& source, CopyKeeps keeps, const FileDescriptor& temp,
+                         const std::string& to) {
+  if (const int error = Fill(in, source, temp.Get(), keeps)) return error;
   const std::string self = "/proc/self/fd/" + std::to_string(temp.Get());
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
-int CopyViaNamedFile(int in, const struct stat& source, const std::string& directory, const std::string& to) {
+int CopyViaNamedFile(int in, const struct stat& source, CopyKeeps keeps, const std::string& directory,
+                     const std::string& to) {
   std::string tempPath = directory + "/.vantor-copy-XXXXXX";
   FileDescriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
   if (!temp.IsOpen()) return errno;
-  int error = Fill(in, source, temp.Get());
+  int error = Fill(in, source, temp.Get(), keeps);
   if (error == 0) error = temp.Close();
   if (error == 0) error = RenameWithoutReplacing(tempPath, to);
   if (error != 0) unlink(tempPath.c_str());
@@ -113,20 +127,26 @@ int CopyViaNamedFile(int in, const struct stat& source, const std::string& direc
 
 }  // namespace
 
-int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTempFile temp) {
+int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTempFile temp, CopyKeeps keeps) {
   struct stat info;
   // A cheap early answer; publishing the copy is what guarantees it.
   if (lstat(to.c_str(), &info) == 0) return EEXIST;
-  // O_NONBLOCK: opening a FIFO must not wait for a writer.
-  const FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const bool asMove = keeps == CopyKeeps::everything;
+  if (asMove) {
+    if (lstat(from.c_str(), &info) != 0) return errno;
+    if (S_ISLNK(info.st_mode)) return CopySymbolicLink(from, info, to);
+  }
+  // O_NONBLOCK: opening a FIFO must not wait for a writer. O_NOFOLLOW: a
+  // link that appeared since the check above is not followed by a move.
+  const FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (asMove ? O_NOFOLLOW : 0)));
   if (!source.IsOpen()) return errno;
   if (fstat(source.Get(), &info) != 0) return errno;
   if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   const std::string directory = DirectoryOf(to);
   if (temp == CopyTempFile::anonymousFirst) {
     const FileDescriptor anonymous(open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));
-    if (anonymous.IsOpen()) return CopyViaAnonymousFile(source.Get(), info, anonymous, to);
+    if (anonymous.IsOpen()) return CopyViaAnonymousFile(source.Get(), info, keeps, anonymous, to);
     if (!IsTmpFileUnavailable(errno)) return errno;
   }
-  return CopyViaNamedFile(source.Get(), info, directory, to);
+  return CopyViaNamedFile(source.Get(), info, keeps, directory, to);
 }

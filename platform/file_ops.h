@@ -18,6 +18,15 @@ class FileOps {
   // afterwards, never partial.
   virtual int CopyNoReplace(const std::string& from, const std::string& to) = 0;
 
+  // The copy by which a move that cannot rename (across file systems, say)
+  // goes on: `to` gets what a rename would have kept. A symbolic link stays a
+  // link to the same target; a file keeps all its mode bits, its access and
+  // modification times, its owner and group where this process may set them
+  // (the set-user-ID and set-group-ID bits only together with them) and its
+  // extended attributes where the destination supports them. Never replaces
+  // `to`, which is either absent or complete afterwards.
+  virtual int CopyForMove(const std::string& from, const std::string& to) = 0;
+
   // Removes the file `path`.
   virtual int Remove(const std::string& path) = 0;
 };

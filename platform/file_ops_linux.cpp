@@ -17,6 +17,10 @@ class LinuxFileOps : public FileOps {
 
   int CopyNoReplace(const std::string& from, const std::string& to) override { return CopyWithoutReplacing(from, to); }
 
+  int CopyForMove(const std::string& from, const std::string& to) override {
+    return CopyWithoutReplacing(from, to, CopyTempFile::anonymousFirst, CopyKeeps::everything);
+  }
+
   int Remove(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : errno; }
 };
 

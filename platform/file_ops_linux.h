@@ -23,11 +23,21 @@ enum class CopyTempFile {
   namedOnly,
 };
 
-// Copies the regular file `from` to `to` (which must not exist) with its
-// permission bits. The data goes into a temporary file in the destination's
-// directory that is published only when complete, so `to` is never partial
-// and never replaced. A missing destination directory gives ENOENT, an
-// existing destination EEXIST, a directory source EISDIR and any other
+// What a copy keeps of its source besides the data.
+enum class CopyKeeps {
+  // The permission bits: a plain copy, which follows a symbolic link.
+  permissions,
+  // What a move keeps (FileOps::CopyForMove): a symbolic link is copied as a
+  // link; a file keeps its mode bits, times, owner and extended attributes.
+  everything,
+};
+
+// Copies the regular file `from` (with CopyKeeps::everything also a symbolic
+// link) to `to`, which must not exist, keeping what `keeps` says. The data
+// goes into a temporary file in the destination's directory that is published
+// only when complete, so `to` is never partial and never replaced. A missing
+// destination directory gives ENOENT, an existing destination EEXIST, a
+// directory source EISDIR and any other
 // non-regular source (a FIFO, a device) EINVAL.
 int CopyWithoutReplacing(const std::string& from, const std::string& to,
-                         CopyTempFile temp = CopyTempFile::anonymousFirst);
+                         CopyTempFile temp = CopyTempFile::anonymousFirst, CopyKeeps keeps = CopyKeeps::permissions);

@@ -23,8 +23,9 @@ struct ProcessOutcome {
 
 // Runs the program (never looked up on a search path and never handed to a
 // shell) in the launcher's environment and current directory, and waits until
-// it ends. The program starts with default signal dispositions and nothing
-// blocked. While it runs, SIGTERM and SIGHUP sent to the launcher are passed
-// on to it. Once `signals` has a stop request, the program is not started at
-// all.
+// it ends. The program starts with nothing blocked and with the signal
+// dispositions the launcher itself started with: a signal ignored then stays
+// ignored, every other one is at its default. While it runs, SIGTERM and
+// SIGHUP sent to the launcher are passed on to it. Once `signals` has a stop
+// request, the program is not started at all.
 ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals);

@@ -10,17 +10,38 @@ extern char** environ;
 
 namespace {
 
-// Everything the program inherits from the launcher's signal state is reset:
-// the launcher itself records these signals, and may run with some ignored.
-bool PrepareCleanSignalState(posix_spawnattr_t& attributes) {
-  sigset_t all, none;
+// The signals that were ignored when the launcher started (SIGHUP under nohup,
+// say), read before main, so before the toolkit or the launcher itself could
+// change a disposition.
+sigset_t ReadIgnoredSignals() {
+  sigset_t ignored;
+  sigemptyset(&ignored);
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    struct sigaction action;
+    // The C library's internal signals cannot be read and are never ignored.
+    if (sigaction(signalNumber, nullptr, &action) == 0 && action.sa_handler == SIG_IGN)
+      sigaddset(&ignored, signalNumber);
+  }
+  return ignored;
+}
+
+const sigset_t kIgnoredAtStart = ReadIgnoredSignals();
+
+// The program inherits the dispositions the launcher inherited: what was
+// ignored then stays ignored, as the player asked; every other signal starts at
+// its default, whatever the launcher, the toolkit or its libraries have made of
+// it since. Nothing is blocked.
+bool PrepareInheritedSignalState(posix_spawnattr_t& attributes) {
+  sigset_t reset, none;
   // Every bit, not sigfillset: that one leaves out the C library's internal
   // signals, which posix_spawn then hands to the program ignored.
-  std::memset(&all, 0xff, sizeof all);
-  sigdelset(&all, SIGKILL);
-  sigdelset(&all, SIGSTOP);
+  std::memset(&reset, 0xff, sizeof reset);
+  sigdelset(&reset, SIGKILL);
+  sigdelset(&reset, SIGSTOP);
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
+    if (sigismember(&kIgnoredAtStart, signalNumber) == 1) sigdelset(&reset, signalNumber);
   sigemptyset(&none);
-  return posix_spawnattr_init(&attributes) == 0 && posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+  return posix_spawnattr_init(&attributes) == 0 && posix_spawnattr_setsigdefault(&attributes, &reset) == 0 &&
          posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
          posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
 }
@@ -48,7 +69,7 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
 
   ProcessOutcome outcome;
   posix_spawnattr_t attributes;
-  if (!PrepareCleanSignalState(attributes)) {
+  if (!PrepareInheritedSignalState(attributes)) {
     outcome.startError = ENOMEM;
     return outcome;
   }

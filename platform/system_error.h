@@ -7,3 +7,7 @@
 // message that names a system error ends with it. `errorNumber` is what the
 // platform layer gives for a failure (an errno value on Linux).
 std::string SystemErrorSuffix(int errorNumber);
+
+// Whether `errorNumber` says that the file or one of its directories does
+// not exist.
+bool IsNoSuchFileError(int errorNumber);

@@ -1,6 +1,7 @@
 #include "platform/system_error.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 std::string SystemErrorSuffix(int errorNumber) {
@@ -8,3 +9,5 @@ std::string SystemErrorSuffix(int errorNumber) {
   if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
   return " (error " + std::to_string(errorNumber) + ": " + text + ")";
 }
+
+bool IsNoSuchFileError(int errorNumber) { return errorNumber == ENOENT; }

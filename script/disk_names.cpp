@@ -1,9 +1,9 @@
 #include "script/disk_names.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <memory>
-#include <sys/stat.h>
+
+#include "platform/directory_entries.h"
 
 namespace {
 
@@ -20,22 +20,12 @@ bool LessIgnoringAsciiCase(const std::string& left, const std::string& right) {
 // The names in `directory`, without "." and "..", ordered without regard to
 // ASCII letter case so that a name's case variants can be found by bisection.
 std::vector<std::string> ReadListing(const std::string& directory) {
-  std::vector<std::string> entries;
-  std::unique_ptr<DIR, int (*)(DIR*)> stream(opendir(directory.c_str()), closedir);
-  if (!stream) return entries;
-  while (const dirent* entry = readdir(stream.get())) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") entries.push_back(name);
-  }
+  std::vector<std::string> entries = DirectoryEntryNames(directory);
   std::sort(entries.begin(), entries.end(), LessIgnoringAsciiCase);
   return entries;
 }
 
-// lstat, so that a dangling symbolic link still counts as an existing name.
-bool Exists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
-}
+bool Exists(const std::string& path) { return EntryExists(path); }
 
 std::string JoinPrefix(const std::vector<std::string>& components, size_t count) {
   std::string path;
@@ -70,6 +60,27 @@ const std::string* NameOnDisk(const std::vector<std::string>& entries, const std
   return range.second - range.first == 1 ? &*range.first : nullptr;
 }
 
+std::string FoldedAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(AsciiLower(c));
+  return text;
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string ParentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
 }  // namespace
 
 const std::vector<std::string>& DiskNameCache::Entries(const std::string& directory) {
@@ -85,6 +96,52 @@ const DiskNameCache::Directory* DiskNameCache::KnownDirectory(const std::string&
 
 void DiskNameCache::RememberDirectory(const std::string& written, Directory onDisk) {
   m_directories[written] = std::move(onDisk);
+  m_directoriesByFoldedKey.emplace(FoldedAscii(written), written);
+}
+
+void DiskNameCache::NoteCreated(const std::string& created) {
+  const std::string path = WithoutTrailingSeparators(created);
+  Forget(path);
+  const auto listing = m_listings.find(ParentOf(path));
+  if (listing == m_listings.end()) return;
+  std::vector<std::string>& entries = listing->second;
+  const std::string name = NameOf(path);
+  const auto range = std::equal_range(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
+  if (std::find(range.first, range.second, name) == range.second) entries.insert(range.second, name);
+}
+
+void DiskNameCache::NoteRemoved(const std::string& removed) {
+  const std::string path = WithoutTrailingSeparators(removed);
+  Forget(path);
+  const auto listing = m_listings.find(ParentOf(path));
+  if (listing == m_listings.end()) return;
+  std::vector<std::string>& entries = listing->second;
+  const std::string name = NameOf(path);
+  const auto range = std::equal_range(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
+  const auto entry = std::find(range.first, range.second, name);
+  if (entry != range.second) entries.erase(entry);
+}
+
+// Only what leads through the changed name can have changed: a directory
+// resolved through it was found by matching its name without regard to case,
+// so its key, in lower case, starts with the changed path in lower case.
+void DiskNameCache::Forget(const std::string& path) {
+  m_listings.erase(path);
+  const std::string below = path + "/";
+  for (auto listing = m_listings.lower_bound(below); listing != m_listings.end() && StartsWith(listing->first, below);)
+    listing = m_listings.erase(listing);
+
+  const std::string folded = FoldedAscii(path);
+  for (auto known = m_directoriesByFoldedKey.lower_bound({folded, ""});
+       known != m_directoriesByFoldedKey.end() && StartsWith(known->first, folded);) {
+    const std::string& key = known->first;
+    if (key.size() == folded.size() || key[folded.size()] == '/') {
+      m_directories.erase(known->second);
+      known = m_directoriesByFoldedKey.erase(known);
+    } else {
+      ++known;
+    }
+  }
 }
 
 namespace {
@@ -109,6 +166,54 @@ bool ResolveComponents(std::vector<std::string>& components, DiskNameCache& name
 
 }  // namespace
 
+namespace {
+
+// Whether `components`, each after a "/", spell `path`.
+bool Spells(const std::vector<std::string>& components, const std::string& path) {
+  size_t at = 0;
+  for (const std::string& component : components) {
+    if (at >= path.size() || path[at] != '/' || path.compare(at + 1, component.size(), component) != 0) return false;
+    at += component.size() + 1;
+  }
+  return at == path.size();
+}
+
+}  // namespace
+
+std::string OnDiskPath(const std::string& path, DiskNameCache& names) {
+  if (path.empty() || path[0] != '/') return path;
+  // Each step of a session names a file in a directory found before, with
+  // the names it has on disk: that takes one look at its listing.
+  const size_t slash = path.rfind('/');
+  const std::string directory = path.substr(0, slash);
+  const DiskNameCache::Directory* known = names.KnownDirectory(directory);
+  if (slash + 1 < path.size() && known && known->complete && Spells(known->components, directory)) {
+    const std::string* onDisk = NameOnDisk(names.Entries(directory.empty() ? "/" : directory), path.substr(slash + 1));
+    return onDisk ? directory + "/" + *onDisk : path;
+  }
+  std::vector<std::string> components;
+  size_t start = 1;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) components.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  UseOnDiskNames(components, names);
+  std::string onDisk = JoinPrefix(components, components.size());
+  if (onDisk.empty() || path.back() == '/') onDisk += '/';
+  return onDisk;
+}
+
+bool MatchesSeveralEntries(const std::string& onDisk, DiskNameCache& names) {
+  const std::string path = WithoutTrailingSeparators(onDisk);
+  if (path.size() < 2) return false;
+  const std::vector<std::string>& entries = names.Entries(ParentOf(path));
+  const auto range = std::equal_range(entries.begin(), entries.end(), NameOf(path), LessIgnoringAsciiCase);
+  // The listing answers most calls; the disk only the rare ones it cannot.
+  return range.second - range.first > 1 && !Exists(path);
+}
+
 void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) {
   if (components.empty()) return;
   std::string last = components.back();
@@ -124,9 +229,8 @@ void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) 
   }
   components = directory->components;
   if (directory->complete) {
-    // The listing, read once, answers for every file of the directory; a
-    // file that appears later (staged into place, say) keeps its name as
-    // written, which is the name it was staged under.
+    // The listing, read once and told of what the session has done since,
+    // answers for every file of the directory.
     const std::string path = JoinPrefix(components, components.size());
     const std::string* onDisk = NameOnDisk(names.Entries(path.empty() ? "/" : path), last);
     if (onDisk != nullptr) last = *onDisk;

@@ -12,3 +12,13 @@
 // component with no such entry (none, or several) on, the rest stays as
 // written.
 void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names);
+
+// The absolute `path` with its components found as UseOnDiskNames finds
+// them, as a file system that ignores ASCII letter case would find them. A
+// trailing separator stays; a relative path is given back unchanged.
+std::string OnDiskPath(const std::string& path, DiskNameCache& names);
+
+// Whether the last component of `onDisk` (as OnDiskPath gives it) names no
+// entry itself but matches several without regard to ASCII letter case:
+// Windows sees an existing entry there, though it could not tell which.
+bool MatchesSeveralEntries(const std::string& onDisk, DiskNameCache& names);

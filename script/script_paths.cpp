@@ -1,8 +1,7 @@
 #include "script/script_paths.h"
 
-#include <cerrno>
-#include <unistd.h>
-
+#include "platform/directory_entries.h"
+#include "platform/system_error.h"
 #include "report/report_error.h"
 #include "script/disk_names.h"
 #include "script/env_expansion.h"
@@ -24,14 +23,11 @@ void AppendComponents(const std::string& path, const char* separators, Component
   }
 }
 
-std::string CurrentDirectory() {
-  std::string buffer(256, '\0');
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return "/";  // the directory is gone; the root keeps results absolute
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(buffer.find('\0'));
-  return buffer;
+std::string CurrentDirectoryForPaths() {
+  std::string directory;
+  // Start-up checks it; should it vanish later all the same, paths still lead
+  // into it, where nothing can be found or made, rather than anywhere else.
+  return CurrentDirectory(directory) == 0 ? directory : UnnamedCurrentDirectory();
 }
 
 // The directory a relative text is resolved in: the base, itself taken
@@ -41,7 +37,7 @@ std::string CurrentDirectory() {
 // usable as bases.
 Components BaseComponents(const std::string& base) {
   Components components;
-  if (base.empty() || base[0] != '/') AppendComponents(CurrentDirectory(), "/", components);
+  if (base.empty() || base[0] != '/') AppendComponents(CurrentDirectoryForPaths(), "/", components);
   AppendComponents(base, "/", components);
   return components;
 }
@@ -95,6 +91,24 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
   if (!ResolveDots(written, resolved)) ReportError("The path '" + text + "' contains too many \"..\"!");
   UseOnDiskNames(resolved, names);
   return JoinAbsolute(resolved, NamesDirectory(expanded, own));
+}
+
+const std::string& ScriptDirectories::Game() {
+  if (!m_game) m_game = GameDirectory(m_document, m_names);
+  return *m_game;
+}
+
+const std::string& ScriptDirectories::Mod() {
+  if (!m_mod) m_mod = ModDirectory(m_document, m_names);
+  return *m_mod;
+}
+
+bool CheckWorkingDirectory() {
+  std::string directory;
+  const int error = CurrentDirectory(directory);
+  if (error == 0) return true;
+  ReportError("Failed to get the working directory" + SystemErrorSuffix(error));
+  return false;
 }
 
 std::string GameDirectory(const xmlDoc* document, DiskNameCache& names) {

@@ -1,9 +1,16 @@
 #include "staging/file_steps.h"
 
-#include "report/report_error.h"
 #include "platform/system_error.h"
+#include "report/report_error.h"
 
 namespace {
+
+// The copy of a move and a plain copy fail alike, with one message.
+bool Copied(int error, const FilePair& pair) {
+  if (error == 0) return true;
+  ReportError("Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + SystemErrorSuffix(error));
+  return false;
+}
 
 // A file left behind is a mod file in the game's directory, or a duplicate
 // of one: the player must hear of it even when the launcher goes on.
@@ -17,16 +24,20 @@ int RemoveReported(FileOps& files, const std::string& path) {
 
 bool MoveFile(FileOps& files, const FilePair& pair) {
   if (files.RenameNoReplace(pair.source, pair.destination) == 0) return true;
-  if (!CopyFile(files, pair)) return false;
+  if (!Copied(files.CopyForMove(pair.source, pair.destination), pair)) return false;
   RemoveReported(files, pair.source);
   return true;
 }
 
 bool CopyFile(FileOps& files, const FilePair& pair) {
-  const int error = files.CopyNoReplace(pair.source, pair.destination);
-  if (error == 0) return true;
-  ReportError("Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + SystemErrorSuffix(error));
-  return false;
+  return Copied(files.CopyNoReplace(pair.source, pair.destination), pair);
 }
 
 bool RemoveFile(FileOps& files, const std::string& path) { return RemoveReported(files, path) == 0; }
+
+bool RemoveCopy(FileOps& files, const std::string& path) {
+  const int error = files.Remove(path);
+  if (error == 0 || IsNoSuchFileError(error)) return true;
+  ReportError("File '" + path + "' couldn't be removed" + SystemErrorSuffix(error));
+  return false;
+}

@@ -10,9 +10,10 @@
 // error; a failed removal with one naming the file and the system error.
 
 // Puts the source at the destination without ever replacing a file there: a
-// rename, or when that fails a copy followed by removing the source. Once the
-// copy succeeded the move counts as done, even if the source stays behind
-// (which is reported).
+// rename, or when that fails a copy that keeps what a rename keeps (links,
+// mode bits, times, owner, extended attributes) followed by removing the
+// source. Once the copy succeeded the move counts as done, even if the source
+// stays behind (which is reported).
 bool MoveFile(FileOps& files, const FilePair& pair);
 
 // Copies the source to the destination, which must not exist yet.
@@ -20,3 +21,8 @@ bool CopyFile(FileOps& files, const FilePair& pair);
 
 // Deletes the file.
 bool RemoveFile(FileOps& files, const std::string& path);
+
+// Deletes a file that staging copied into place. One that is gone already
+// (the game deleted it) counts as deleted, since that is what its removal
+// wanted and is not reported; any other failure is reported as RemoveFile's.
+bool RemoveCopy(FileOps& files, const std::string& path);

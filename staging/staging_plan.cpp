@@ -4,22 +4,16 @@
 
 namespace {
 
-struct BaseDirectories {
-  std::string game;
-  std::string mod;
-};
-
 // The text of `element`, resolved against the directory its `dir` names.
-std::string ScriptPath(const xmlNode* element, const BaseDirectories& bases, DiskNameCache& names) {
+std::string ScriptPath(const xmlNode* element, ScriptDirectories& bases, DiskNameCache& names) {
   const std::string text = FirstChildText(element);
   const std::string dir = AttributeValue(element, "dir");
-  if (dir == "game") return ResolvePath(text, bases.game, names);
-  if (dir == "mod") return ResolvePath(text, bases.mod, names);
+  if (dir == "game") return ResolvePath(text, bases.Game(), names);
+  if (dir == "mod") return ResolvePath(text, bases.Mod(), names);
   return text;
 }
 
-void AddFile(const xmlNode* file, const BaseDirectories& bases, DiskNameCache& names, FileList& moves,
-             FileList& copies) {
+void AddFile(const xmlNode* file, ScriptDirectories& bases, DiskNameCache& names, FileList& moves, FileList& copies) {
   const std::string method = AttributeValue(file, "method");
   FileList* list = method == "move" ? &moves : method == "copy" ? &copies : nullptr;
   if (!list) return;
@@ -29,11 +23,16 @@ void AddFile(const xmlNode* file, const BaseDirectories& bases, DiskNameCache& n
 
 }  // namespace
 
-void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies) {
+void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
+                      FileList& copies) {
   const xmlNode* files = FindFirstElement(RootElement(document), "files");
   if (!files) return;
-  const BaseDirectories bases{GameDirectory(document, names), ModDirectory(document, names)};
   for (const xmlNode* file = files->children; file; file = file->next) {
-    if (file->type == XML_ELEMENT_NODE) AddFile(file, bases, names, moves, copies);
+    if (file->type == XML_ELEMENT_NODE) AddFile(file, directories, names, moves, copies);
   }
+}
+
+void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies) {
+  ScriptDirectories directories(document, names);
+  BuildStagingPlan(document, directories, names, moves, copies);
 }

@@ -6,5 +6,11 @@
 #include "staging/file_pair.h"
 
 // Turns the script's `files` element into the move list and the copy list,
-// both in script order, with every path resolved. Touches nothing on disk.
+// both in script order, with every path resolved against the directory its
+// `dir` names, taken from `directories`. Touches nothing on disk.
+void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
+                      FileList& copies);
+
+// The same with the script's own directories, for a caller that needs them
+// nowhere else.
 void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies);

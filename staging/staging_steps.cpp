@@ -25,7 +25,7 @@ bool ApplyStaging(const FileList& moves, const FileList& copies, StagingProgress
 
 void RollBackStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files) {
   while (progress.copies > 0) {
-    if (!RemoveFile(files, copies[progress.copies - 1].destination)) return;
+    if (!RemoveCopy(files, copies[progress.copies - 1].destination)) return;
     --progress.copies;
   }
   while (progress.moves > 0) {

@@ -17,6 +17,7 @@ struct StagingProgress {
 bool ApplyStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
                   const std::function<bool()>& stopRequested);
 
-// Undoes the completed steps, newest first: copies are removed, then moved
-// files go back. The first undo step that fails stops every further one.
+// Undoes the completed steps, newest first: copies are removed (one that is
+// gone already counts as removed), then moved files go back. The first undo
+// step that fails stops every further one.
 void RollBackStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files);

@@ -3,9 +3,10 @@
 // each file listed (colon-separated) in FAKE_GAME_LOOK; with
 // FAKE_GAME_REPORT_SIGNALS set, also the SigBlk and SigIgn lines of its
 // /proc/self/status (the signals it started with blocked and ignored). Then, as
-// told: FAKE_GAME_HOLD opens the files it lists (colon-separated) and keeps
-// them open until it ends, FAKE_GAME_LOCK makes the directories it lists
-// read-only (as a game that protects its folders might), FAKE_GAME_SLEEP_MS waits (and records "slept" once
+// told: FAKE_GAME_DELETE deletes the files it lists (colon-separated),
+// FAKE_GAME_HOLD opens the files it lists (colon-separated) and keeps them
+// open until it ends, FAKE_GAME_LOCK makes the directories it lists read-only
+// (as a game that protects its folders might), FAKE_GAME_SLEEP_MS waits (and records "slept" once
 // done), FAKE_GAME_SIGNAL kills itself with that signal, FAKE_GAME_EXIT is its
 // exit status.
 #include <csignal>
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
   record << "cwd=" << (getcwd(cwd, sizeof cwd) ? cwd : "?") << "\n";
   for (const std::string& path : PathList("FAKE_GAME_LOOK")) record << "file " << path << "=" << Content(path) << "\n";
   if (!Env("FAKE_GAME_REPORT_SIGNALS").empty()) ReportSignalState(record);
+  for (const std::string& path : PathList("FAKE_GAME_DELETE"))
+    if (unlink(path.c_str()) != 0) record << "cannot delete " << path << "\n";
   HoldOpen(PathList("FAKE_GAME_HOLD"), record);
   for (const std::string& path : PathList("FAKE_GAME_LOCK"))
     if (chmod(path.c_str(), 0555) != 0) record << "cannot lock " << path << "\n";

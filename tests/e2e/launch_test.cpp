@@ -106,6 +106,22 @@ TEST(Launch, TheGamesOwnEndingDoesNotMatter) {
   }
 }
 
+// The game directory is used by the staging plan and by the launch, the mod
+// directory by neither: one message for the one, none for the other.
+TEST(Launch, AFaultyDirectoryIsReportedOnceWhereverItIsUsed) {
+  GameWorld world;
+  const std::string climb = "../../../../../../../../../../../../../../../../../../../..";
+  WriteFile(world.GameDir() + "/a.txt", "a");
+  world.WriteScript("<launcherscript><gamedir>" + climb + XmlText(world.GameDir()) + "</gamedir><moddir>" + climb +
+                    XmlText(world.ModDir()) +
+                    "</moddir><modes><defaultmode>game</defaultmode></modes><files><file method=\"copy\">"
+                    "<src dir=\"game\">a.txt</src><dest dir=\"game\">b.txt</dest></file></files></launcherscript>");
+  LaunchOutcome run = world.Run({});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "vantor: The path '" + climb + world.GameDir() + "' contains too many \"..\"!\n");
+  EXPECT_TRUE(Contains(world.Record(), "arg[0]=" + world.GameDir() + "/game\n")) << world.Record();
+}
+
 class LaunchWithDisplay : public ::testing::Test {
  protected:
   void SetUp() override {

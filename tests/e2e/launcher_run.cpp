@@ -77,6 +77,7 @@ void BecomePlayer(const Account& player) {
 
 [[noreturn]] void ExecLauncher(const Launch& launch, const std::string& dir, const Account& player) {
   if (!launch.cwd.empty() && chdir(launch.cwd.c_str()) != 0) _exit(126);
+  if (launch.cwdRemoved && rmdir(launch.cwd.c_str()) != 0) _exit(126);
   // O_CLOEXEC: only the three standard streams reach the launcher and its game.
   const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = open((dir + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

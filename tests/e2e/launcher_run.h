@@ -30,6 +30,9 @@ struct Launch {
   // permissions bind the launcher as they bind a player.
   bool asPlayer = false;
   std::string program;  // another executable of the build (vantor-check); empty: the launcher
+  // Deletes `cwd` once the launcher's process is in it, as when another
+  // program removes the directory a player started the launcher from.
+  bool cwdRemoved = false;
 };
 
 // A launcher started and not yet waited for.

@@ -366,9 +366,10 @@ class InheritedSignalState {
 };
 
 // Started with SIGINT and SIGHUP ignored (as under nohup) and SIGTERM and
-// SIGUSR1 blocked, the launcher still starts its game with every signal at its
-// default and none blocked. The SIGHUP it ignores itself is not passed on.
-TEST(GameSignalState, TheGameStartsCleanWhateverTheLauncherInherited) {
+// SIGUSR1 blocked, the launcher starts its game with those two still ignored,
+// as the player asked, and none blocked. The SIGHUP it ignores itself is not
+// passed on.
+TEST(GameSignalState, TheGameInheritsIgnoredSignalsAndNothingBlocked) {
   GameWorld world;
   world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) +
                     "</gamedir><modes><defaultmode>game</defaultmode></modes></launcherscript>");
@@ -386,7 +387,8 @@ TEST(GameSignalState, TheGameStartsCleanWhateverTheLauncherInherited) {
     kill(running.pid, SIGHUP);
     LaunchOutcome run = FinishLauncher(running);
     EXPECT_EQ(run.exitCode, 0) << display;
-    EXPECT_TRUE(Contains(world.Record(), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n")) << world.Record();
+    // Bit n-1 stands for signal n: SIGHUP is 1, SIGINT 2.
+    EXPECT_TRUE(Contains(world.Record(), "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000003\n")) << world.Record();
     EXPECT_TRUE(Contains(world.Record(), "slept\n")) << world.Record();
   }
 }

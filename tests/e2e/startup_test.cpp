@@ -1,6 +1,8 @@
 // Start-up as a player meets it: options, usage, script and mode errors, with
 // and without a display.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/e2e/launcher_run.h"
 #include "tests/e2e/usage_text.h"
@@ -78,6 +80,25 @@ TEST(StartupWithoutDisplay, ScriptAndModeFailuresNameThePathAsWritten) {
     EXPECT_EQ(run.exitCode, 255) << c.args[1];
     EXPECT_EQ(run.err, c.err) << c.args[1];
   }
+}
+
+// Every relative or empty path would resolve against a directory that is not
+// there: here an empty game directory, which a file is copied into.
+TEST(StartupWithoutDisplay, AVanishedCurrentDirectoryStopsStartUpBeforeAnythingIsTouched) {
+  TempDir root;
+  const std::string name = "vantor-no-cwd-" + std::to_string(getpid());
+  WriteFile(root / "mod/x", "mod file");
+  WriteFile(root / "script.xml", "<launcherscript><gamedir/><moddir>" + root.Path() +
+                                     "/mod</moddir><modes><defaultmode>play.sh</defaultmode></modes><files>"
+                                     "<file method=\"copy\"><src dir=\"mod\">x</src><dest dir=\"game\">" +
+                                     name + "</dest></file></files></launcherscript>");
+  mkdir((root / "gone").c_str(), 0755);
+  Launch launch{.args = {"-f", root / "script.xml"}, .cwd = root / "gone"};
+  launch.cwdRemoved = true;
+  LaunchOutcome run = RunLauncher(launch);
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.err, "vantor: Failed to get the working directory (error 2: no such file or directory)\n");
+  EXPECT_FALSE(PathExists("/" + name));
 }
 
 class StartupWithDisplay : public ::testing::Test {

@@ -15,6 +15,11 @@ int FaultFileOps::CopyNoReplace(const std::string& from, const std::string& to) 
   return error ? error : m_target.CopyNoReplace(from, to);
 }
 
+int FaultFileOps::CopyForMove(const std::string& from, const std::string& to) {
+  const int error = NextFault();
+  return error ? error : m_target.CopyForMove(from, to);
+}
+
 int FaultFileOps::Remove(const std::string& path) {
   const int error = NextFault();
   return error ? error : m_target.Remove(path);

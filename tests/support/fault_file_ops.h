@@ -20,6 +20,7 @@ class FaultFileOps : public FileOps {
 
   int RenameNoReplace(const std::string& from, const std::string& to) override;
   int CopyNoReplace(const std::string& from, const std::string& to) override;
+  int CopyForMove(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
 
  private:

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -14,7 +16,8 @@
 
 // Everything below a directory, by path relative to it: a file as its
 // permission bits and content, a directory as its permission bits, a symbolic
-// link as its target. Two snapshots are equal when the trees are.
+// link as its target. Two snapshots are equal when the trees are. Reading
+// the files leaves their access times alone where the tests may ask for that.
 struct TreeSnapshot : std::map<std::string, std::string> {
   using std::map<std::string, std::string>::map;
 };
@@ -28,6 +31,26 @@ void PrintTo(const TreeSnapshot& tree, std::ostream* out);
 // differ, each with its size and hash on both sides. Use it as
 // EXPECT_TRUE(SameTree(actual, expected)).
 ::testing::AssertionResult SameTree(const TreeSnapshot& actual, const TreeSnapshot& expected);
+
+// What a move must keep of one entry besides its content or link target: its
+// type, all mode bits, owner and group, access (but for a link) and
+// modification times in nanoseconds and its "user." extended attributes. It is read without reading
+// the entry, so that it changes no time.
+std::string DescribeAttributes(const std::string& path);
+
+// SnapshotTree with DescribeAttributes added to every entry but directories,
+// whose times change with their entries.
+TreeSnapshot SnapshotTreeWithAttributes(const std::string& root);
+
+// What SetAttributes gives an entry.
+struct Attributes {
+  timespec accessed;
+  timespec modified;
+  std::pair<uid_t, gid_t> owner;                // set only when the tests run as root
+  std::map<std::string, std::string> extended;  // "user." attributes, where the file system takes them
+};
+// Gives `path` (not following a link) these attributes.
+void SetAttributes(const std::string& path, const Attributes& attributes);
 
 // The names in `directory`, sorted.
 std::vector<std::string> EntryNames(const std::string& directory);

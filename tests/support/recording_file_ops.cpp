@@ -13,6 +13,10 @@ int RecordingFileOps::CopyNoReplace(const std::string& from, const std::string& 
   return Record(FileOpCall::Kind::copy, from, to, m_target.CopyNoReplace(from, to));
 }
 
+int RecordingFileOps::CopyForMove(const std::string& from, const std::string& to) {
+  return Record(FileOpCall::Kind::copyForMove, from, to, m_target.CopyForMove(from, to));
+}
+
 int RecordingFileOps::Remove(const std::string& path) {
   return Record(FileOpCall::Kind::remove, path, "", m_target.Remove(path));
 }

@@ -7,7 +7,7 @@
 
 // One call that reached a FileOps, with its result.
 struct FileOpCall {
-  enum class Kind { rename, copy, remove };
+  enum class Kind { rename, copy, copyForMove, remove };
   Kind kind;
   std::string from;  // remove: the path removed
   std::string to;    // remove: empty
@@ -24,6 +24,7 @@ class RecordingFileOps : public FileOps {
 
   int RenameNoReplace(const std::string& from, const std::string& to) override;
   int CopyNoReplace(const std::string& from, const std::string& to) override;
+  int CopyForMove(const std::string& from, const std::string& to) override;
   int Remove(const std::string& path) override;
 
  private:

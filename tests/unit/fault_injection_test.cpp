@@ -198,7 +198,7 @@ void ExpectFaultsHitTheirStep(const MixedWorld& world, const FaultCase& fault, c
                               const std::vector<FileOpCall>& calls) {
   using Kind = FileOpCall::Kind;
   const Kind first = !world.IsMove(fault.step) ? (fault.undo ? Kind::remove : Kind::copy) : Kind::rename;
-  const std::vector<Kind> kinds{first, Kind::copy};
+  const std::vector<Kind> kinds{first, Kind::copyForMove};
   for (size_t i = 0; i < failing.size(); ++i) {
     ASSERT_LE(static_cast<size_t>(failing[i]), calls.size());
     const FileOpCall& call = calls[failing[i] - 1];
@@ -249,6 +249,13 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
 
   RollBackStaging(world.Moves(), world.Copies(), progress, files);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
+  if (!world.IsMove(fault.step) && fault.error.number == ENOENT) {
+    // A copy whose removal finds it gone counts as removed (here the fault
+    // only says so and the copy stays), and the roll-back goes on.
+    EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+    EXPECT_TRUE(log.Errors().empty());
+    return;
+  }
   if (fault.renameOnly) {
     EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
     EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.front()));

@@ -94,6 +94,51 @@ TEST(CopyWithoutReplacing, CopiesEveryByteAndThePermissionBitsWhateverTheUmask) 
   });
 }
 
+// Files under /proc (and on some FUSE file systems) say they are empty and
+// are not.
+TEST(CopyWithoutReplacing, ReadsToTheEndWhateverTheSizeSays) {
+  const std::string source = "/proc/self/mountinfo";
+  struct stat info {};
+  ASSERT_EQ(stat(source.c_str(), &info), 0);
+  ASSERT_EQ(info.st_size, 0);
+  for (CopyTempFile temp : kTempFiles) {
+    SCOPED_TRACE(Describe(temp));
+    const TempDir target;
+    ASSERT_EQ(CopyWithoutReplacing(source, target / "copy", temp), 0);
+    const std::string copied = ReadFile(target / "copy");
+    EXPECT_NE(copied.find(" / "), std::string::npos) << copied;
+  }
+}
+
+// Times a read leaves alone (the access after the modification, within a
+// day), so that looking at a file does not change what is compared.
+const Attributes kMoveAttributes{
+    {time(nullptr) - 3600, 123456789}, {time(nullptr) - 7200, 987654321}, {1234, 5678}, {{"vantor", "kept"}}};
+
+TEST(CopyWithoutReplacing, ForAMoveKeepsLinksModeBitsTimesOwnersAndAttributes) {
+  ForEachCopySetting([](CopyTempFile temp, const TempDir& sourceDir) {
+    const std::string file = sourceDir / ("setid-" + std::to_string(static_cast<int>(temp)));
+    const std::string link = sourceDir / ("link-" + std::to_string(static_cast<int>(temp)));
+    WriteFile(file, "runs as its owner");
+    SetAttributes(file, kMoveAttributes);
+    chmod(file.c_str(), 07755);  // after the owner, which clears the set-ID bits
+    ASSERT_EQ(symlink("../elsewhere/target", link.c_str()), 0);
+    SetAttributes(link, kMoveAttributes);
+    for (const std::string& source : {file, link}) {
+      SCOPED_TRACE(source);
+      const TempDir target;
+      const std::string before = DescribeAttributes(source);
+
+      ASSERT_EQ(CopyWithoutReplacing(source, target / "moved", temp, CopyKeeps::everything), 0);
+      EXPECT_EQ(DescribeAttributes(target / "moved"), before);
+      EXPECT_EQ(EntryNames(target.Path()), std::vector<std::string>{"moved"});
+      EXPECT_EQ(SnapshotTree(target.Path()).at("moved"),
+                SnapshotTree(sourceDir.Path()).at(source.substr(sourceDir.Path().size() + 1)));
+      EXPECT_EQ(CopyWithoutReplacing(source, target / "moved", temp, CopyKeeps::everything), EEXIST);
+    }
+  });
+}
+
 TEST(CopyWithoutReplacing, LeavesNothingBehindWhenTheDiskFillsUp) {
   ForEachCopySetting([](CopyTempFile temp, const TempDir& sourceDir) {
     const TempDir target;

@@ -30,6 +30,10 @@ const SplitCase kSplitCases[] = {
     {"$HOME ~ *.ini `id` ;ls", {"$HOME", "~", "*.ini", "`id`", ";ls"}},
     {"--display=:0", {"--display=:0"}},
     {"trailing\\", {"trailing\\"}},
+    // Where a shell would split otherwise, as the README says.
+    {"-a\r-b\r\n-c", {"-a", "-b", "-c"}},
+    {"-level\\\nTwo \"-x\\\ny\"", {"-level\nTwo", "-x\\\ny"}},
+    {"-name 'Dark Forest -win", {"-name", "Dark Forest -win"}},
 };
 
 TEST(SplitGameOptions, FollowsShellQuotingWithoutExpanding) {

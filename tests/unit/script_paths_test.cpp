@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "script/disk_names.h"
 #include "script/script_paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_environment.h"
@@ -202,12 +203,66 @@ TEST_F(ScriptPaths, KeepsBackslashesInTheCurrentDirectoryAndBase) {
   EXPECT_EQ(Resolve("y", current), odd + "/y");
 }
 
+TEST_F(ScriptPaths, AVanishedCurrentDirectoryIsReportedAndPathsStillLeadIntoIt) {
+  const std::string gone = m_root + "/gone";
+  fs::create_directories(gone);
+  ASSERT_EQ(chdir(gone.c_str()), 0);
+  ASSERT_EQ(rmdir(gone.c_str()), 0);
+  LogCapture log;
+  EXPECT_FALSE(CheckWorkingDirectory());
+  EXPECT_EQ(log.Errors(),
+            std::vector<std::string>{"Failed to get the working directory (error 2: no such file or directory)"});
+  EXPECT_EQ(Resolve("x\\y"), "/proc/self/cwd/x/y");
+}
+
 TEST_F(ScriptPaths, ReadsEachDirectoryListingOnce) {
   WriteFile(m_game + "/first", "");
   EXPECT_EQ(m_names.Entries(m_game), std::vector<std::string>{"first"});
   WriteFile(m_game + "/second", "");
   EXPECT_EQ(m_names.Entries(m_game), std::vector<std::string>{"first"});
   EXPECT_TRUE(m_names.Entries(m_game + "/VantorNoSuchDir").empty());
+}
+
+// What the session itself creates or removes it tells the cache; the
+// listings are not read again, so a file made behind its back stays unseen.
+TEST_F(ScriptPaths, FollowsWhatTheSessionCreatesAndRemovesWithoutReadingAgain) {
+  WriteFile(m_game + "/Data/a.txt", "");
+  EXPECT_EQ(Resolve("data\\A.TXT", m_game), m_game + "/Data/a.txt");
+  EXPECT_EQ(Resolve("textures\\x", m_game), m_game + "/textures/x");
+
+  fs::create_directories(m_game + "/Textures");
+  m_names.NoteCreated(m_game + "/Textures");
+  WriteFile(m_game + "/Data/B.txt", "");
+  m_names.NoteCreated(m_game + "/Data/B.txt");
+  WriteFile(m_game + "/Data/C.txt", "");
+  EXPECT_EQ(Resolve("TEXTURES\\x", m_game), m_game + "/Textures/x");
+  EXPECT_EQ(Resolve("data\\b.txt", m_game), m_game + "/Data/B.txt");
+  EXPECT_EQ(Resolve("data\\c.txt", m_game), m_game + "/Data/c.txt");
+
+  fs::remove(m_game + "/Textures");
+  m_names.NoteRemoved(m_game + "/Textures");
+  EXPECT_EQ(Resolve("TEXTURES\\x", m_game), m_game + "/TEXTURES/x");
+}
+
+TEST_F(ScriptPaths, FindsOnDiskPathsAndDestinationsThatMatchSeveralEntries) {
+  for (const char* file : {"Data/data.txt", "Data/DATA.TXT", "Data/One.txt"}) WriteFile(m_game + "/" + file, "");
+  const struct {
+    std::string path;
+    std::string onDisk;
+    bool several;
+  } kCases[] = {
+      {"{G}/data/one.TXT", "{G}/Data/One.txt", false},
+      {"{G}/DATA/Data.txt", "{G}/Data/Data.txt", true},
+      {"{G}/data/data.txt", "{G}/Data/data.txt", false},
+      {"{G}/data/two.txt", "{G}/Data/two.txt", false},
+      {"{G}/data/", "{G}/Data/", false},
+      {"relative/x", "relative/x", false},
+  };
+  for (const auto& c : kCases) {
+    const std::string onDisk = OnDiskPath(Fill(c.path), m_names);
+    EXPECT_EQ(onDisk, Fill(c.onDisk));
+    EXPECT_EQ(MatchesSeveralEntries(onDisk, m_names), c.several) << c.path;
+  }
 }
 
 TEST_F(ScriptPaths, ResolvesTheScriptDirectoriesAgainstTheCurrentDirectory) {

@@ -109,3 +109,37 @@ TEST(BuildStagingPlan, SortsTheFilesIntoMovesAndCopiesWithResolvedPaths) {
     EXPECT_TRUE(log.Errors().empty());
   }
 }
+
+// A directory is resolved only where a path is resolved against it, and once
+// for the whole run, so that a fault in its text is reported once or not at all.
+TEST(BuildStagingPlan, ReportsAFaultyDirectoryOnlyWhereItIsUsedAndOnce) {
+  const std::string climb = "../../../../../../../../../../../../../../../../../../../../../..";
+  const std::string directories =
+      "<gamedir>" + climb + "/vantor-plan/Game</gamedir><moddir>" + climb + "/vantor-plan/Mod</moddir>";
+  const std::string gameFault = "The path '" + climb + "/vantor-plan/Game' contains too many \"..\"!";
+  const struct {
+    const char* what;
+    std::string files;
+    std::vector<std::string> errors;
+  } kCases[] = {
+      {"an empty files element", "<files/>", {}},
+      {"two files within the game directory",
+       "<files><file method='move'><src dir='game'>a</src><dest dir='game'>b</dest></file>"
+       "<file method='copy'><src dir='game'>c</src><dest dir='game'>d</dest></file></files>",
+       {gameFault}},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.what);
+    const XmlDocument document = ParseScript({test.what, directories, test.files, {}, {}});
+    ASSERT_TRUE(document);
+    const LogCapture log;
+    DiskNameCache names;
+    ScriptDirectories bases(document.get(), names);
+    FileList moves, copies;
+
+    BuildStagingPlan(document.get(), bases, names, moves, copies);
+    EXPECT_EQ(log.Errors(), test.errors);
+    EXPECT_EQ(bases.Game(), "/vantor-plan/Game");  // the launch asks again
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{gameFault});
+  }
+}

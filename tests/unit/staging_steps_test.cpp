@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <functional>
@@ -168,6 +169,19 @@ TEST_F(StagingStepsTest, AFailedRemovalIsReportedAndStopsTheWholeRollBack) {
   EXPECT_EQ(files.OperationCount(), 6);
   EXPECT_EQ(log.Errors(),
             std::vector<std::string>{RemovalFailure(tree.Game("y.dat"), " (error 16: device or resource busy)")});
+}
+
+TEST_F(StagingStepsTest, ACopyThatIsGoneAlreadyCountsAsRemovedAndTheRollBackGoesOn) {
+  const FileList moves{tree.ModToGame("a.ini")};
+  const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat")};
+  const TreeSnapshot before = tree.Snapshot();
+  ASSERT_TRUE(Apply(moves, copies));
+  ASSERT_EQ(unlink(tree.Game("x.dat").c_str()), 0);
+
+  RollBack(moves, copies);
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
+  EXPECT_TRUE(log.Errors().empty());
 }
 
 TEST_F(StagingStepsTest, AMoveWhoseSourceCannotBeDeletedCountsAsDoneButStopsTheRollBack) {

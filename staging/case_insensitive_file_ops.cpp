@@ -1,0 +1,44 @@
+#include "staging/case_insensitive_file_ops.h"
+
+#include <cerrno>
+
+#include "script/disk_names.h"
+
+template <typename Operation>
+int CaseInsensitiveFileOps::Create(const std::string& from, const std::string& to, bool removesSource,
+                                   Operation operation) {
+  const std::string source = OnDiskPath(from, m_names);
+  const std::string destination = OnDiskPath(to, m_names);
+  if (MatchesSeveralEntries(destination, m_names)) return EEXIST;
+  const int error = operation(source, destination);
+  if (error != 0) return error;
+  if (removesSource) m_names.NoteRemoved(source);
+  m_names.NoteCreated(destination);
+  return 0;
+}
+
+int CaseInsensitiveFileOps::RenameNoReplace(const std::string& from, const std::string& to) {
+  return Create(from, to, true, [this](const std::string& source, const std::string& destination) {
+    return m_target.RenameNoReplace(source, destination);
+  });
+}
+
+int CaseInsensitiveFileOps::CopyNoReplace(const std::string& from, const std::string& to) {
+  return Create(from, to, false, [this](const std::string& source, const std::string& destination) {
+    return m_target.CopyNoReplace(source, destination);
+  });
+}
+
+int CaseInsensitiveFileOps::CopyForMove(const std::string& from, const std::string& to) {
+  return Create(from, to, false, [this](const std::string& source, const std::string& destination) {
+    return m_target.CopyForMove(source, destination);
+  });
+}
+
+int CaseInsensitiveFileOps::Remove(const std::string& path) {
+  const std::string onDisk = OnDiskPath(path, m_names);
+  const int error = m_target.Remove(onDisk);
+  // Gone either way: removed now, or by someone else before.
+  if (error == 0 || error == ENOENT) m_names.NoteRemoved(onDisk);
+  return error;
+}

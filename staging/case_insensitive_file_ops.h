@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/file_ops.h"
+#include "script/script_paths.h"
+
+// The file operations of a session as Windows, for which launcher scripts are
+// written, performs them: each path names the entry that matches it without
+// regard to ASCII letter case, whether that entry was there when the run began
+// or an earlier step put it there, and a destination matching several entries
+// counts as existing. Every name a step creates or removes is passed on to
+// `names`, so that later steps, the game's launch and the undo all see it.
+class CaseInsensitiveFileOps : public FileOps {
+ public:
+  CaseInsensitiveFileOps(FileOps& target, DiskNameCache& names) : m_target(target), m_names(names) {}
+
+  int RenameNoReplace(const std::string& from, const std::string& to) override;
+  int CopyNoReplace(const std::string& from, const std::string& to) override;
+  int CopyForMove(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+
+ private:
+  // Runs `operation` on the on-disk forms of `from` and `to` unless `to`
+  // already exists to Windows; gives its result.
+  template <typename Operation>
+  int Create(const std::string& from, const std::string& to, bool removesSource, Operation operation);
+
+  FileOps& m_target;
+  DiskNameCache& m_names;
+};
