@@ -6,32 +6,20 @@
 #include "check/planned_disk.h"
 #include "check/written_path.h"
 #include "script/mode_table.h"
-#include "script/xml_tree.h"
+#include "script/written_files.h"
 #include "staging/staging_plan.h"
 
 namespace {
-
-// A path as the script wrote it, with the directory its `dir` names.
-struct WrittenPath {
-  std::string text;
-  std::string dir;
-};
 
 struct WrittenStep {
   WrittenPath source, destination;
 };
 
-WrittenPath Written(const xmlNode* element) { return {FirstChildText(element), AttributeValue(element, "dir")}; }
-
 // The texts behind each list entry, in the order BuildStagingPlan lists them.
 void WrittenSteps(const xmlDoc* document, std::vector<WrittenStep>& moves, std::vector<WrittenStep>& copies) {
-  const xmlNode* files = FindFirstElement(RootElement(document), "files");
-  for (const xmlNode* file = files ? files->children : nullptr; file; file = file->next) {
-    if (file->type != XML_ELEMENT_NODE) continue;
-    const std::string method = AttributeValue(file, "method");
-    WrittenStep step{Written(FindFirstElement(file, "src")), Written(FindFirstElement(file, "dest"))};
-    if (method == "move") moves.push_back(step);
-    if (method == "copy") copies.push_back(step);
+  for (const WrittenFile& file : WrittenFiles(document)) {
+    if (file.method == "move") moves.push_back({file.source, file.destination});
+    if (file.method == "copy") copies.push_back({file.source, file.destination});
   }
 }
 
@@ -118,10 +106,6 @@ void AnalyseModes(const xmlDoc* document, DiskNameCache& names, CheckReport& rep
   }
 }
 
-std::string DirectoryText(const xmlDoc* document, const char* name) {
-  return FirstChildText(FindFirstElement(RootElement(document), name));
-}
-
 }  // namespace
 
 LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
@@ -133,8 +117,8 @@ LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
 void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, DiskNameCache& names, CheckReport& report) {
   report.gameDirectory = GameDirectory(document, names);
   report.modDirectory = ModDirectory(document, names);
-  NoteDirectoryCase("game directory", DirectoryText(document, "gamedir"), report.gameDirectory, report);
-  NoteDirectoryCase("mod directory", DirectoryText(document, "moddir"), report.modDirectory, report);
+  NoteDirectoryCase("game directory", WrittenGameDirectory(document), report.gameDirectory, report);
+  NoteDirectoryCase("mod directory", WrittenModDirectory(document), report.modDirectory, report);
   AnalyseModes(document, names, report);
 
   std::vector<WrittenStep> movesWritten, copiesWritten;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <libxml/tree.h>
+#include "script/script_document.h"
 
 #include <string>
 

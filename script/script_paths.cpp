@@ -5,7 +5,7 @@
 #include "report/report_error.h"
 #include "script/disk_names.h"
 #include "script/env_expansion.h"
-#include "script/xml_tree.h"
+#include "script/written_files.h"
 
 namespace {
 
@@ -73,10 +73,6 @@ std::string JoinAbsolute(const Components& components, bool directory) {
   return path;
 }
 
-std::string ResolveDirectoryElement(const xmlDoc* document, const char* name, DiskNameCache& names) {
-  return ResolvePath(FirstChildText(FindFirstElement(RootElement(document), name)), "", names);
-}
-
 }  // namespace
 
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
@@ -112,9 +108,9 @@ bool CheckWorkingDirectory() {
 }
 
 std::string GameDirectory(const xmlDoc* document, DiskNameCache& names) {
-  return ResolveDirectoryElement(document, "gamedir", names);
+  return ResolvePath(WrittenGameDirectory(document), "", names);
 }
 
 std::string ModDirectory(const xmlDoc* document, DiskNameCache& names) {
-  return ResolveDirectoryElement(document, "moddir", names);
+  return ResolvePath(WrittenModDirectory(document), "", names);
 }
