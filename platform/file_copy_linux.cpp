@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <memory>
+#include <new>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include "platform/file_attributes_linux.h"
 #include "platform/file_descriptor.h"
 #include "platform/file_ops_linux.h"
+#include "platform/regular_file_linux.h"
 
 namespace {
 
@@ -53,7 +55,8 @@ int CopyByReadWrite(int in, int out) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return errno;
     if (const int error = WriteAll(out, into, static_cast<size_t>(got))) return error;
-    if (!buffer) buffer.reset(new char[kCopyBufferSize]);
+    if (!buffer) buffer.reset(new (std::nothrow) char[kCopyBufferSize]);
+    if (!buffer) return ENOMEM;
   }
 }
 
@@ -87,7 +90,7 @@ int CopyData(int in, int out, off_t size) {
 
 // Gives `out` the source's data and what `keeps` says: at least its
 // permission bits, whatever the umask.
-int Fill(int in, const struct stat& source, int out, CopyKeeps keeps) {
+int FillCopy(int in, const struct stat& source, int out, CopyKeeps keeps) {
   if (keeps == CopyKeeps::everything) {
     if (const int error = CopyData(in, out, source.st_size)) return error;
     return KeepFileAttributes(in, source, out);
@@ -105,10 +108,12 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // The unnamed file vanishes by itself on any failure, even if the process is
-// killed; linking it in refuses with EEXIST to replace anything.
+// killed; linking it in refuses with EEXIST to replace anything. It has no
+// path of its own: /proc/self/fd names it, and linkat follows that link to
+// the open file (AT_EMPTY_PATH would need a capability players lack).
 int CopyViaAnonymousFile(int in, const struct stat& source, CopyKeeps keeps, const FileDescriptor& temp,
                          const std::string& to) {
-  if (const int error = Fill(in, source, temp.Get(), keeps)) return error;
+  if (const int error = FillCopy(in, source, temp.Get(), keeps)) return error;
   const std::string self = "/proc/self/fd/" + std::to_string(temp.Get());
   return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
@@ -118,7 +123,7 @@ int CopyViaNamedFile(int in, const struct stat& source, CopyKeeps keeps, const s
   std::string tempPath = directory + "/.vantor-copy-XXXXXX";
   FileDescriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
   if (!temp.IsOpen()) return errno;
-  int error = Fill(in, source, temp.Get(), keeps);
+  int error = FillCopy(in, source, temp.Get(), keeps);
   if (error == 0) error = temp.Close();
   if (error == 0) error = RenameWithoutReplacing(tempPath, to);
   if (error != 0) unlink(tempPath.c_str());
@@ -136,12 +141,10 @@ int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTem
     if (lstat(from.c_str(), &info) != 0) return errno;
     if (S_ISLNK(info.st_mode)) return CopySymbolicLink(from, info, to);
   }
-  // O_NONBLOCK: opening a FIFO must not wait for a writer. O_NOFOLLOW: a
-  // link that appeared since the check above is not followed by a move.
-  const FileDescriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (asMove ? O_NOFOLLOW : 0)));
-  if (!source.IsOpen()) return errno;
-  if (fstat(source.Get(), &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  // A move does not follow a link that appeared since the check above.
+  FileDescriptor source(-1);
+  if (const int error = OpenRegularFile(from, asMove ? FinalLink::refuse : FinalLink::follow, source, info))
+    return error;
   const std::string directory = DirectoryOf(to);
   if (temp == CopyTempFile::anonymousFirst) {
     const FileDescriptor anonymous(open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));

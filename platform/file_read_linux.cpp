@@ -21,9 +21,7 @@ bool Grow(FileContent& content, std::size_t filled, std::size_t size) {
 }
 
 // Gives 0 or the errno of a failed read.
-int ReadToEnd(int fd, FileContent& content) {
-  struct stat info;
-  if (fstat(fd, &info) != 0) return errno;
+int ReadToEnd(int fd, const struct stat& info, FileContent& content) {
   // One byte more than the reported size, so that the usual file is read in
   // one go and its end seen without growing; files under /proc report 0.
   std::size_t filled = 0;
@@ -46,10 +44,11 @@ FileReadOutcome ReadWholeFile(const std::string& path, FileContent& content) {
   FileReadOutcome outcome;
   FileDescriptor file(-1);
   bool refused = false;
-  outcome.openError = OpenRegularFile(path, file, &refused);
+  struct stat info;
+  outcome.openError = OpenRegularFile(path, FinalLink::follow, file, info, &refused);
   outcome.isDirectory = refused && outcome.openError == EISDIR;
   outcome.isNotRegular = refused && !outcome.isDirectory;
-  if (outcome.openError == 0) outcome.readError = ReadToEnd(file.Get(), content);
+  if (outcome.openError == 0) outcome.readError = ReadToEnd(file.Get(), info, content);
   if (!outcome.Succeeded()) content = FileContent();
   return outcome;
 }

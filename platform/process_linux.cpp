@@ -30,8 +30,8 @@ const sigset_t kIgnoredAtStart = ReadIgnoredSignals();
 // The program inherits the dispositions the launcher inherited: what was
 // ignored then stays ignored, as the player asked; every other signal starts at
 // its default, whatever the launcher, the toolkit or its libraries have made of
-// it since. Nothing is blocked.
-bool PrepareInheritedSignalState(posix_spawnattr_t& attributes) {
+// it since. Nothing is blocked. Gives 0 or the error of the step that failed.
+int SetInheritedSignalState(posix_spawnattr_t& attributes) {
   sigset_t reset, none;
   // Every bit, not sigfillset: that one leaves out the C library's internal
   // signals, which posix_spawn then hands to the program ignored.
@@ -41,10 +41,29 @@ bool PrepareInheritedSignalState(posix_spawnattr_t& attributes) {
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
     if (sigismember(&kIgnoredAtStart, signalNumber) == 1) sigdelset(&reset, signalNumber);
   sigemptyset(&none);
-  return posix_spawnattr_init(&attributes) == 0 && posix_spawnattr_setsigdefault(&attributes, &reset) == 0 &&
-         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
-         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+  if (const int error = posix_spawnattr_setsigdefault(&attributes, &reset)) return error;
+  if (const int error = posix_spawnattr_setsigmask(&attributes, &none)) return error;
+  return posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 }
+
+// posix_spawn's attributes, released on every path once made.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() : m_initError(posix_spawnattr_init(&m_attributes)) {}
+  ~SpawnAttributes() {
+    if (m_initError == 0) posix_spawnattr_destroy(&m_attributes);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  // 0, or why the attributes could not be made or set up.
+  int Prepare() { return m_initError != 0 ? m_initError : SetInheritedSignalState(m_attributes); }
+  const posix_spawnattr_t* Get() const { return &m_attributes; }
+
+ private:
+  posix_spawnattr_t m_attributes;
+  int m_initError;
+};
 
 // Gives 0 with the wait status in `status`, or the errno of a failed wait.
 int WaitForExit(pid_t child, SessionSignals& signals, int& status) {
@@ -68,18 +87,15 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
   argv.push_back(nullptr);
 
   ProcessOutcome outcome;
-  posix_spawnattr_t attributes;
-  if (!PrepareInheritedSignalState(attributes)) {
-    outcome.startError = ENOMEM;
-    return outcome;
-  }
+  SpawnAttributes attributes;
+  outcome.startError = attributes.Prepare();
+  if (outcome.startError != 0) return outcome;
   pid_t child = 0;
   // posix_spawn (not posix_spawnp): no PATH search, and a file that is neither
   // a binary nor a #! script fails with ENOEXEC instead of going to /bin/sh.
   outcome.stopped = !signals.RunUnlessStopped([&] {
-    outcome.startError = posix_spawn(&child, executable.c_str(), nullptr, &attributes, argv.data(), environ);
+    outcome.startError = posix_spawn(&child, executable.c_str(), nullptr, attributes.Get(), argv.data(), environ);
   });
-  posix_spawnattr_destroy(&attributes);
   if (!outcome.stopped && outcome.startError == 0) outcome.waitError = WaitForExit(child, signals, outcome.exitStatus);
   return outcome;
 }

@@ -2,15 +2,14 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 
-int OpenRegularFile(const std::string& path, FileDescriptor& file, bool* refused) {
+int OpenRegularFile(const std::string& path, FinalLink link, FileDescriptor& file, struct stat& info, bool* refused) {
   if (refused) *refused = false;
   // O_NONBLOCK: opening a FIFO with no writer must not hang; it is then
   // turned away as not a regular file.
-  file.Reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const int noFollow = link == FinalLink::refuse ? O_NOFOLLOW : 0;
+  file.Reset(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow));
   if (!file.IsOpen()) return errno;
-  struct stat info;
   if (fstat(file.Get(), &info) != 0) return errno;
   if (S_ISREG(info.st_mode)) return 0;
   file.Reset(-1);
