@@ -1,3 +1,5 @@
+#include "platform/file_copy_linux.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>

@@ -1,5 +1,7 @@
 #include "platform/file_ops_linux.h"
 
+#include "platform/file_copy_linux.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>

@@ -1,9 +1,51 @@
 #pragma once
 
+#include <map>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "script/script_paths.h"
+// Remembers directory listings so that each directory is read at most once
+// per run when a path component has to be matched without regard to case.
+// What the session itself creates and removes it is told of, so that later
+// lookups see those names as Windows would, without reading again.
+class DiskNameCache {
+ public:
+  // The entries of `directory` (an absolute path), read on first use; empty
+  // when it cannot be read.
+  const std::vector<std::string>& Entries(const std::string& directory);
+
+  // The entry `path` (absolute, in its on-disk form) has just been created,
+  // or removed, by the launcher itself: listings and directories found so far
+  // follow.
+  void NoteCreated(const std::string& path);
+  void NoteRemoved(const std::string& path);
+
+  // A directory's components as found on disk earlier in this run, keyed by
+  // the directory as written; `complete` tells whether every component was
+  // found. Many files of a script share few directories, so each directory is
+  // looked up once.
+  struct Directory {
+    std::vector<std::string> components;
+    bool complete = false;
+  };
+  const Directory* KnownDirectory(const std::string& written) const;
+  void RememberDirectory(const std::string& written, Directory onDisk);
+
+ private:
+  // Forgets the listings at or below `path` and the directories whose
+  // components lead through a name that matches it without regard to case.
+  void Forget(const std::string& path);
+
+  std::map<std::string, std::vector<std::string>> m_listings;
+  std::unordered_map<std::string, Directory> m_directories;
+  // The keys of m_directories, each after itself with its ASCII letters in
+  // lower case, so that every spelling of one path sits together.
+  std::set<std::pair<std::string, std::string>> m_directoriesByFoldedKey;
+};
+
 
 // Gives the components of an absolute path (root first, no empty, "." or ".."
 // components) the names they have on disk. A component that exists as written

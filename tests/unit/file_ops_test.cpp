@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/file_ops.h"
+#include "platform/file_copy_linux.h"
 #include "platform/file_ops_linux.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/text.h"
