@@ -1,8 +1,9 @@
 #include "app/arguments.h"
 
-#include <vector>
 #include <wx/init.h>
 #include <wx/strconv.h>
+
+#include <vector>
 
 namespace {
 

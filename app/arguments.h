@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <wx/string.h>
+
+#include <string>
 
 // The command line reaches the toolkit's parser as wide strings. Arguments
 // that are not valid UTF-8 (a file name in a legacy encoding, say) must

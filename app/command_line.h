@@ -1,15 +1,16 @@
 #pragma once
 
+#include <wx/cmdline.h>
+
 #include <optional>
 #include <string>
-#include <wx/cmdline.h>
 
 // The launcher's options: -h, -f <script>, -m <mode>, -p <game options>.
 
 // What start-up takes from a parsed command line, with the defaults filled in.
 struct StartupOptions {
-  std::string scriptPath;  // as the player wrote it; "default.xml" without -f
-  std::string mode;        // "default" without -m
+  std::string scriptPath;                  // as the player wrote it; "default.xml" without -f
+  std::string mode;                        // "default" without -m
   std::optional<std::string> gameOptions;  // present whenever -p was given, even empty
 };
 

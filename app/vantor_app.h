@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
 #include <wx/app.h>
 #include <wx/cmdline.h>
+
+#include <optional>
+#include <string>
 
 #include "script/mode_table.h"
 #include "script/script_document.h"

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "script/script_document.h"
-
 #include <string>
 
 #include "check/check_report.h"
+#include "script/script_document.h"
 #include "script/script_paths.h"
 #include "staging/file_pair.h"
 

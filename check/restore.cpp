@@ -1,7 +1,7 @@
 #include "check/restore.h"
 
-#include "platform/system_error.h"
 #include "check/leftovers.h"
+#include "platform/system_error.h"
 #include "staging/file_steps.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #include "fuzz/fuzzer_arguments.h"
 
-#include <string>
 #include <unistd.h>
+
+#include <string>
 #include <vector>
 
 namespace {

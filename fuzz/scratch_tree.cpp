@@ -1,23 +1,29 @@
 #include "fuzz/scratch_tree.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 // "data" and "DATA" side by side, and two "textures" files differing only in
 // case, so that some case-insensitive lookups find no single match.
 const char* const kDirectories[] = {
-    "Game", "Game/Data", "Game/Tools", "Mods", "Mods/HDTextures", "Mods/HDTextures/data",
-    "Mods/HDTextures/DATA", "C:", "C:/Program Files",
+    "Game", "Game/Data",        "Game/Tools", "Mods", "Mods/HDTextures", "Mods/HDTextures/data", "Mods/HDTextures/DATA",
+    "C:",   "C:/Program Files",
 };
 const char* const kFiles[] = {
-    "Game/Play.sh", "Game/Data/Textures.TXT", "Game/Data/textures.txt", "Game/Tools/Editor.SH",
-    "Mods/HDTextures/data/Textures.txt", "Mods/HDTextures/data/Shaders.txt", "Default.XML",
+    "Game/Play.sh",
+    "Game/Data/Textures.TXT",
+    "Game/Data/textures.txt",
+    "Game/Tools/Editor.SH",
+    "Mods/HDTextures/data/Textures.txt",
+    "Mods/HDTextures/data/Shaders.txt",
+    "Default.XML",
 };
 
 std::string g_scratch;

@@ -4,23 +4,24 @@
 // that. Nothing else on disk is written to, and nothing is printed: messages
 // are composed and dropped.
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "fuzz/fuzzer_arguments.h"
 #include "fuzz/scratch_tree.h"
 #include "script/launcher_script.h"
-#include "script/xml_library.h"
 #include "script/mode_table.h"
+#include "script/xml_library.h"
 #include "staging/staging_plan.h"
 
 namespace {

@@ -16,20 +16,29 @@ std::vector<std::string> SplitGameOptions(const std::string& options) {
   for (size_t i = 0; i < options.size(); ++i) {
     char c = options[i];
     if (quote == '\'') {
-      if (c == '\'') quote = 0; else current += c;
+      if (c == '\'')
+        quote = 0;
+      else
+        current += c;
     } else if (quote == '"') {
-      if (c == '"') quote = 0;
-      else if (c == '\\' && i + 1 < options.size() && EscapableInDoubleQuotes(options[i + 1])) current += options[++i];
-      else current += c;
+      if (c == '"')
+        quote = 0;
+      else if (c == '\\' && i + 1 < options.size() && EscapableInDoubleQuotes(options[i + 1]))
+        current += options[++i];
+      else
+        current += c;
     } else if (IsBlank(c)) {
       if (inWord) arguments.push_back(current);
       current.clear();
       inWord = false;
     } else {
       inWord = true;
-      if (c == '\'' || c == '"') quote = c;
-      else if (c == '\\' && i + 1 < options.size()) current += options[++i];
-      else current += c;
+      if (c == '\'' || c == '"')
+        quote = c;
+      else if (c == '\\' && i + 1 < options.size())
+        current += options[++i];
+      else
+        current += c;
     }
   }
   if (inWord) arguments.push_back(current);

@@ -1,9 +1,9 @@
 #include "launch/launch_game.h"
 
-#include "report/report_error.h"
-#include "platform/system_error.h"
 #include "launch/game_command.h"
 #include "platform/process.h"
+#include "platform/system_error.h"
+#include "report/report_error.h"
 
 bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const GameRequest& request,
                 DiskNameCache& names, SessionSignals& signals) {

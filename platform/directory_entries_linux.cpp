@@ -1,10 +1,11 @@
-#include "platform/directory_entries.h"
-
-#include <cerrno>
 #include <dirent.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "platform/directory_entries.h"
 
 std::vector<std::string> DirectoryEntryNames(const std::string& directory) {
   std::vector<std::string> names;

@@ -1,6 +1,6 @@
-#include "platform/display_probe.h"
-
 #include <dlfcn.h>
+
+#include "platform/display_probe.h"
 
 // GDK is already loaded with the toolkit's GUI library; looking its function
 // up at run time spares a build dependency on the GTK headers. Opening the

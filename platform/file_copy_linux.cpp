@@ -1,14 +1,15 @@
 #include "platform/file_copy_linux.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <memory>
-#include <new>
-#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <new>
+#include <string>
 
 #include "platform/file_attributes_linux.h"
 #include "platform/file_descriptor.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 
 // Owns one open file descriptor and closes it when it goes away.
 class FileDescriptor {

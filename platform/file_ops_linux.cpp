@@ -1,12 +1,12 @@
 #include "platform/file_ops_linux.h"
 
-#include "platform/file_copy_linux.h"
-
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/file_copy_linux.h"
 #include "platform/file_ops.h"
 
 namespace {

@@ -17,9 +17,9 @@ struct FileReadOutcome {
   // directory" for a directory, and the one for "invalid argument" for any
   // other file that is not regular (a FIFO, a device), which is never waited on.
   int openError = 0;
-  int readError = 0;  // it opened, but reading it failed or memory ran short
-  bool isDirectory = false;     // what refused the open: a directory...
-  bool isNotRegular = false;    // ...or any other file that is not regular
+  int readError = 0;          // it opened, but reading it failed or memory ran short
+  bool isDirectory = false;   // what refused the open: a directory...
+  bool isNotRegular = false;  // ...or any other file that is not regular
   bool Succeeded() const { return openError == 0 && readError == 0; }
 };
 

@@ -1,11 +1,11 @@
-#include "platform/file_read.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/file_read.h"
 #include "platform/regular_file_linux.h"
 
 namespace {

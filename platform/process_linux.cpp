@@ -1,10 +1,11 @@
-#include "platform/process.h"
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "platform/process.h"
 
 extern char** environ;
 

@@ -1,7 +1,8 @@
 #include "platform/regular_file_linux.h"
 
-#include <cerrno>
 #include <fcntl.h>
+
+#include <cerrno>
 
 int OpenRegularFile(const std::string& path, FinalLink link, FileDescriptor& file, struct stat& info, bool* refused) {
   if (refused) *refused = false;

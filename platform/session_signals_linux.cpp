@@ -1,10 +1,11 @@
-#include "platform/session_signals.h"
-
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/session_signals.h"
 
 namespace {
 

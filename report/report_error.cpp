@@ -1,8 +1,9 @@
 #include "report/report_error.h"
 
-#include <cstdio>
 #include <wx/log.h>
 #include <wx/string.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -19,7 +20,11 @@ bool SecondByteAllowed(unsigned char lead, unsigned char second) {
 // Length of the valid UTF-8 sequence starting at `at`, or 0.
 size_t Utf8SequenceLength(const std::string& text, size_t at) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead < 0x80 ? 1 : (lead >= 0xC2 && lead <= 0xDF) ? 2 : (lead >> 4) == 0xE ? 3 : (lead >= 0xF0 && lead <= 0xF4) ? 4 : 0;
+  const size_t length = lead < 0x80                      ? 1
+                        : (lead >= 0xC2 && lead <= 0xDF) ? 2
+                        : (lead >> 4) == 0xE             ? 3
+                        : (lead >= 0xF0 && lead <= 0xF4) ? 4
+                                                         : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <wx/string.h>
+
+#include <string>
 
 // Every failure reaches the player through the run's error log: messages are
 // collected while the launcher works and shown together when it ends. Any

@@ -46,7 +46,6 @@ class DiskNameCache {
   std::set<std::pair<std::string, std::string>> m_directoriesByFoldedKey;
 };
 
-
 // Gives the components of an absolute path (root first, no empty, "." or ".."
 // components) the names they have on disk. A component that exists as written
 // is kept; one that does not is replaced by the single entry of its directory

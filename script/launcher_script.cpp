@@ -1,7 +1,7 @@
 #include "script/launcher_script.h"
 
-#include "report/report_error.h"
 #include "platform/embedded_dtd.h"
+#include "report/report_error.h"
 #include "script/script_file.h"
 #include "script/xml_parsing.h"
 

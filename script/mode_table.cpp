@@ -8,8 +8,7 @@
 namespace {
 
 bool IsElementNamed(const xmlNode* node, const char* name) {
-  return node->type == XML_ELEMENT_NODE &&
-         xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
+  return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
 }
 
 }  // namespace
@@ -27,7 +26,6 @@ void BuildModeTable(const xmlDoc* document, ModeTable& modes) {
 
 bool CheckMode(const ModeTable& modes, const std::string& mode, const std::string& scriptPath) {
   if (modes.count(mode) > 0) return true;
-  ReportError("Mode \"" + mode + "\" passed to program was not defined in script \"" +
-              scriptPath + "\".");
+  ReportError("Mode \"" + mode + "\" passed to program was not defined in script \"" + scriptPath + "\".");
   return false;
 }

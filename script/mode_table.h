@@ -1,8 +1,9 @@
 #pragma once
 
-#include "script/script_document.h"
 #include <map>
 #include <string>
+
+#include "script/script_document.h"
 
 // Mode name -> executable text as written in the script; keys compared
 // exactly (byte order). The script's defaultmode is stored under "default".

@@ -48,8 +48,10 @@ bool ResolveDots(const Components& components, Components& resolved) {
   bool stayedBelowRoot = true;
   for (const std::string& component : components) {
     if (component == "..") {
-      if (resolved.empty()) stayedBelowRoot = false;
-      else resolved.pop_back();
+      if (resolved.empty())
+        stayedBelowRoot = false;
+      else
+        resolved.pop_back();
     } else if (component != ".") {
       resolved.push_back(component);
     }

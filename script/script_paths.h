@@ -1,14 +1,15 @@
 #pragma once
 
-#include "script/disk_names.h"
-#include "script/script_document.h"
 #include <map>
 #include <optional>
-#include <string>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "script/disk_names.h"
+#include "script/script_document.h"
 
 // Turns a path text from a launcher script into an absolute, normalised path.
 // `base` is the absolute path of a directory (with or without a trailing

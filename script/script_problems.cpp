@@ -3,9 +3,9 @@
 #include <libxml/globals.h>
 #include <libxml/xmlerror.h>
 
-#include "platform/system_error.h"
 #include "platform/embedded_dtd.h"
 #include "platform/file_read.h"
+#include "platform/system_error.h"
 #include "script/xml_parsing.h"
 
 namespace {

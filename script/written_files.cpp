@@ -4,9 +4,7 @@
 
 namespace {
 
-WrittenPath WrittenPathOf(const xmlNode* element) {
-  return {FirstChildText(element), AttributeValue(element, "dir")};
-}
+WrittenPath WrittenPathOf(const xmlNode* element) { return {FirstChildText(element), AttributeValue(element, "dir")}; }
 
 }  // namespace
 

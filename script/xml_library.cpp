@@ -1,9 +1,9 @@
+#include "script/xml_library.h"
+
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlmemory.h>
-
-#include "script/xml_library.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ void IgnoreError(void*, xmlErrorPtr) {}
 // A script is judged only by its own text and the embedded DTD; anything it
 // names outside itself (an external subset, an external entity, a local file
 // or a web address) is never read.
-xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
-  return nullptr;
-}
+xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) { return nullptr; }
 
 }  // namespace
 
@@ -28,6 +26,4 @@ void InitXmlLibrary() {
   xmlSetExternalEntityLoader(RefuseExternalEntity);
 }
 
-void ShutdownXmlLibrary() {
-  xmlCleanupParser();
-}
+void ShutdownXmlLibrary() { xmlCleanupParser(); }

@@ -1,18 +1,18 @@
 #include "script/xml_parsing.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 #include <libxml/xmlIO.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
 
 #include "script/xml_tree.h"
 
 namespace {
 
-constexpr int kLenientParseOptions =
-    XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int kLenientParseOptions = XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
 struct MemoryReader {
   const char* next;
@@ -41,16 +41,15 @@ ScriptDocument ParseScriptText(const char* text, std::size_t size) {
   // memory block whole before parsing it, and refuses a static one larger
   // than its lookahead limit.
   MemoryReader reader{text, size};
-  ScriptDocument document(
-      xmlReadIO(ReadFromMemory, nullptr, &reader, nullptr, nullptr, kLenientParseOptions));
+  ScriptDocument document(xmlReadIO(ReadFromMemory, nullptr, &reader, nullptr, nullptr, kLenientParseOptions));
   if (RootElement(document.get()) == nullptr) return nullptr;
   return document;
 }
 
 DtdPointer ParseDtd(const unsigned char* bytes, std::size_t size) {
   if (bytes == nullptr || size > INT_MAX) return nullptr;
-  xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(
-      reinterpret_cast<const char*>(bytes), static_cast<int>(size), XML_CHAR_ENCODING_NONE);
+  xmlParserInputBufferPtr input = xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(bytes),
+                                                                static_cast<int>(size), XML_CHAR_ENCODING_NONE);
   if (input == nullptr) return nullptr;
   // Takes `input` over, whatever the outcome.
   return DtdPointer(xmlIOParseDTD(nullptr, input, XML_CHAR_ENCODING_NONE));

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstddef>
 #include <libxml/tree.h>
+
+#include <cstddef>
 #include <memory>
 
 #include "script/script_document.h"

@@ -4,9 +4,7 @@
 
 namespace {
 
-const xmlChar* AsXmlText(const char* text) {
-  return reinterpret_cast<const xmlChar*>(text);
-}
+const xmlChar* AsXmlText(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
 std::string AsString(const xmlChar* text) {
   return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
@@ -23,16 +21,13 @@ const xmlNode* NextInDocumentOrder(const xmlNode* node, const xmlNode* top) {
   return nullptr;
 }
 
-bool CanHoldElements(const xmlNode* node) {
-  return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE;
-}
+bool CanHoldElements(const xmlNode* node) { return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE; }
 
 }  // namespace
 
 xmlNode* FindFirstElement(const xmlNode* parent, const char* name) {
   if (parent == nullptr || name == nullptr || !CanHoldElements(parent)) return nullptr;
-  for (const xmlNode* node = parent->children; node != nullptr;
-       node = NextInDocumentOrder(node, parent)) {
+  for (const xmlNode* node = parent->children; node != nullptr; node = NextInDocumentOrder(node, parent)) {
     if (node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, AsXmlText(name)) == 0)
       return const_cast<xmlNode*>(node);
   }
@@ -43,15 +38,13 @@ std::string FirstChildText(const xmlNode* node) {
   if (node == nullptr || !CanHoldElements(node)) return {};
   const xmlNode* child = node->children;
   // An entity reference stands for text that is not expanded.
-  if (child == nullptr || child->type == XML_ELEMENT_NODE || child->type == XML_ENTITY_REF_NODE)
-    return {};
+  if (child == nullptr || child->type == XML_ELEMENT_NODE || child->type == XML_ENTITY_REF_NODE) return {};
   return AsString(child->content);
 }
 
 std::string AttributeValue(const xmlNode* element, const char* name) {
   if (element == nullptr || name == nullptr || element->type != XML_ELEMENT_NODE) return {};
-  for (const xmlAttr* attribute = element->properties; attribute != nullptr;
-       attribute = attribute->next) {
+  for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
     if (attribute->ns != nullptr || !xmlStrEqual(attribute->name, AsXmlText(name))) continue;
     // Only its text pieces: as in element texts, an entity reference stands
     // for text that is not expanded. Expanding it would let a small script
@@ -64,6 +57,4 @@ std::string AttributeValue(const xmlNode* element, const char* name) {
   return {};
 }
 
-xmlNode* RootElement(const xmlDoc* document) {
-  return document ? xmlDocGetRootElement(document) : nullptr;
-}
+xmlNode* RootElement(const xmlDoc* document) { return document ? xmlDocGetRootElement(document) : nullptr; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <libxml/tree.h>
+
 #include <string>
 
 // Small read-only helpers over the libxml2 tree of a launcher script.

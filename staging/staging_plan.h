@@ -1,7 +1,6 @@
 #pragma once
 
 #include "script/script_document.h"
-
 #include "script/script_paths.h"
 #include "staging/file_pair.h"
 

@@ -3,21 +3,22 @@
 // hangs, libxml2 prints nothing, and no file is left changed.
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <map>
-#include <random>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+
 #include "tests/e2e/game_fixture.h"
-#include "tests/support/text.h"
-#include "tests/e2e/usage_text.h"
 #include "tests/e2e/storm_support.h"
+#include "tests/e2e/usage_text.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -53,12 +54,16 @@ TEST(BadInput, OddArgumentsAreTurnedAwayOrPassedOnUnchanged) {
       {"an empty stray argument", {""}, 255, "Unexpected parameter ''\n" + std::string(kUsage)},
       {"an empty script path", {"-f", ""}, 255, "vantor: can't open file '" + notFound},
       {"empty game options", {"-p", ""}, 0, "", ""},
-      {"a 100 KB script path", {"-f", huge}, 255,
+      {"a 100 KB script path",
+       {"-f", huge},
+       255,
        "vantor: can't open file '" + huge + "' (error 36: file name too long)\n"},
       {"a 100 KB mode", {"-m", huge}, 255, "vantor: Mode \"" + huge + undefined},
       {"100 KB of game options", {"-p", huge}, 0, "", "arg[1]=" + huge + "\n"},
       {"a 100 KB stray argument", {huge}, 255, "Unexpected parameter '" + huge + "'\n" + kUsage},
-      {"a script path that is not UTF-8", {"-f", "\xff\xfe.xml"}, 255,
+      {"a script path that is not UTF-8",
+       {"-f", "\xff\xfe.xml"},
+       255,
        "vantor: can't open file '\\377\\376.xml" + notFound},
       {"a script whose name is not UTF-8", {"-f", "sk\xe9.xml"}, 0, "", ""},
       {"a mode that is not UTF-8", {"-m", "\xff"}, 255, "vantor: Mode \"\\377" + undefined},
@@ -75,9 +80,9 @@ TEST(BadInput, OddArgumentsAreTurnedAwayOrPassedOnUnchanged) {
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(world.Record(), c.exitCode == 0 ? "arg[0]=" + world.GameDir() + "/game\n" + c.gameArguments +
-                                                    "cwd=" + world.Cwd() + "\n"
-                                              : "");
+    EXPECT_EQ(
+        world.Record(),
+        c.exitCode == 0 ? "arg[0]=" + world.GameDir() + "/game\n" + c.gameArguments + "cwd=" + world.Cwd() + "\n" : "");
     EXPECT_TRUE(SameTree(WorldTree(world), before));
   }
 }
@@ -87,8 +92,8 @@ TEST(BadInput, OddArgumentsAreTurnedAwayOrPassedOnUnchanged) {
 TEST(BadInput, ToolkitOptionsAreTheLaunchersToJudge) {
   GameWorld world;
   world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), ""));
-  const std::string options[] = {"--display=:0", "--name", "--class=x", "--gtk-module=foo", "--g-fatal-warnings",
-                                 "--sync"};
+  const std::string options[] = {"--display=:0",       "--name", "--class=x", "--gtk-module=foo",
+                                 "--g-fatal-warnings", "--sync"};
   for (bool display : {false, true}) {
     if (display && !HaveDisplay()) continue;
     for (const std::string& option : options) {
@@ -147,8 +152,8 @@ class ListeningPort {
 std::string LaughsSubset() {
   std::string subset = "<!DOCTYPE launcherscript [<!ENTITY lol0 'lol'>";
   for (int level = 1; level <= 9; ++level)
-    subset += "<!ENTITY lol" + std::to_string(level) + " '" + Repeated("&lol" + std::to_string(level - 1) + ";", 10) +
-              "'>";
+    subset +=
+        "<!ENTITY lol" + std::to_string(level) + " '" + Repeated("&lol" + std::to_string(level - 1) + ";", 10) + "'>";
   return subset + "]>";
 }
 
@@ -222,8 +227,8 @@ TEST(BadInput, HostileScriptsStopStartUpWithTheirReasonAndTouchNothing) {
       {"unrecoverable: markup noise", s, "<<<>>> </", notValid(s)},
       {"unrecoverable: a byte order mark alone", s, "\xef\xbb\xbf", notValid(s)},
       {"binary garbage", s, Garbage(), notValid(s)},
-      {"nesting 100,000 deep", s, "<launcherscript>" + Repeated("<a>", 100000) + Repeated("</a>", 100000) + modes +
-                                      "</launcherscript>",
+      {"nesting 100,000 deep", s,
+       "<launcherscript>" + Repeated("<a>", 100000) + Repeated("</a>", 100000) + modes + "</launcherscript>",
        notValid(s)},
       {"an entity bomb in a text", s, withGameDir(LaughsSubset(), "&lol9;"), notValid(s)},
       {"an entity bomb in a mode name", s, withModeName(LaughsSubset(), "&lol9;"), loaded(s)},
@@ -250,8 +255,8 @@ TEST(BadInput, HostileScriptsStopStartUpWithTheirReasonAndTouchNothing) {
        withFile("<file method=\"Move\"><src dir=\"mod\">a</src><dest dir=\"game\">a</dest></file>"), notValid(s)},
       {"a dir outside its enumeration", s,
        withFile("<file method=\"copy\"><src dir=\"data\">a</src><dest dir=\"game\">a</dest></file>"), notValid(s)},
-      {"an element name in another letter case", s, "<launcherscript><GameDir>x</GameDir>" + modes + "</launcherscript>",
-       notValid(s)},
+      {"an element name in another letter case", s,
+       "<launcherscript><GameDir>x</GameDir>" + modes + "</launcherscript>", notValid(s)},
       {"a root element name in another letter case", s, "<LauncherScript>" + modes + "</LauncherScript>", notValid(s)},
       {"an attribute name in another letter case", s,
        withFile("<file METHOD=\"move\"><src dir=\"mod\">a</src><dest dir=\"game\">a</dest></file>"), notValid(s)},
@@ -283,7 +288,7 @@ using StagedFiles = std::map<std::string, std::string>;  // path -> the content 
 struct PathCase {
   const char* what;
   std::function<std::string(const GameWorld&)> prepare;  // makes the files, gives the <files> content
-  std::function<StagedFiles(const GameWorld&)> staged;  // what the game finds; empty when a step fails
+  std::function<StagedFiles(const GameWorld&)> staged;   // what the game finds; empty when a step fails
   std::function<std::string(const GameWorld&)> failure;  // the failed step's message
 };
 
@@ -339,7 +344,8 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
        [&](const GameWorld& w) {
          WriteFile(w.ModDir() + "/" + name255, "long");
          WriteFile(w.ModDir() + "/" + accented255, "accented");
-         return FileElement("copy", "mod", name255, "game", name255) + FileElement("move", "mod", accented255, "game", accented255);
+         return FileElement("copy", "mod", name255, "game", name255) +
+                FileElement("move", "mod", accented255, "game", accented255);
        },
        [&](const GameWorld& w) {
          return StagedFiles{{w.GameDir() + "/" + name255, "long"}, {w.GameDir() + "/" + accented255, "accented"}};

@@ -10,8 +10,8 @@
 #include <functional>
 
 #include "tests/e2e/game_fixture.h"
-#include "tests/support/text.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -111,8 +111,8 @@ TEST(CheckFindings, EachKindIsReportedAndDecidesTheExitStatus) {
          return FileElement("copy", "mod", "a.txt", "game", "a.txt");
        },
        "Ready: every step would succeed", "", 0},
-      {"source missing", [](GameWorld&) { return FileElement("copy", "mod", "none.txt", "game", "a.txt"); }, "source missing",
-       "source-missing", 1},
+      {"source missing", [](GameWorld&) { return FileElement("copy", "mod", "none.txt", "game", "a.txt"); },
+       "source missing", "source-missing", 1},
       {"destination exists",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
@@ -142,14 +142,16 @@ TEST(CheckFindings, EachKindIsReportedAndDecidesTheExitStatus) {
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
          WriteFile(w.ModDir() + "/b.txt", "b");
-         return FileElement("copy", "mod", "a.txt", "game", "x.txt") + FileElement("copy", "mod", "b.txt", "game", "X.txt");
+         return FileElement("copy", "mod", "a.txt", "game", "x.txt") +
+                FileElement("copy", "mod", "b.txt", "game", "X.txt");
        },
        "destination collides with step 1", "destinations-collide", 1},
       {"a move that makes room for a copy",
        [](GameWorld& w) {
          WriteFile(w.GameDir() + "/t.txt", "game's");
          WriteFile(w.ModDir() + "/t.txt", "mod's");
-         return FileElement("copy", "mod", "t.txt", "game", "t.txt") + FileElement("move", "game", "t.txt", "mod", "t.orig");
+         return FileElement("copy", "mod", "t.txt", "game", "t.txt") +
+                FileElement("move", "game", "t.txt", "mod", "t.orig");
        },
        "Ready: every step would succeed", "", 0},
   };
@@ -176,7 +178,8 @@ TEST(CheckFindings, AMoveAcrossFileSystemsIsACopyAndADelete) {
   if (!other) GTEST_SKIP() << "no second file system";
   GameWorld world;
   WriteFile(other->Path() + "/a.txt", "a");
-  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), FileElement("move", "mod", other->Path() + "/a.txt", "game", "a.txt")));
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(),
+                                    FileElement("move", "mod", other->Path() + "/a.txt", "game", "a.txt")));
   LaunchOutcome run = Check(world, {});
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_TRUE(Contains(run.out, "rename across file systems: a copy and a delete")) << run.out;
@@ -185,7 +188,8 @@ TEST(CheckFindings, AMoveAcrossFileSystemsIsACopyAndADelete) {
 
 TEST(CheckFindings, TheModeMustBeDefinedAndItsExecutableStartable) {
   GameWorld world;
-  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), "", "<defaultmode>game</defaultmode><mode param=\"edit\">tools/editor</mode>"));
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), "",
+                                    "<defaultmode>game</defaultmode><mode param=\"edit\">tools/editor</mode>"));
   LaunchOutcome fine = Check(world, {});
   EXPECT_EQ(fine.exitCode, 0) << fine.out;
   EXPECT_TRUE(Contains(fine.out, world.GameDir() + "/game")) << fine.out;
@@ -230,7 +234,8 @@ std::string OnATerminal(const GameWorld& world, bool noColor) {
 
 TEST(CheckOutput, ColourOnlyOnATerminalAndWithoutNoColor) {
   GameWorld world;
-  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), FileElement("copy", "mod", "none.txt", "game", "a.txt")));
+  world.WriteScript(
+      ScriptWithFiles(world.GameDir(), world.ModDir(), FileElement("copy", "mod", "none.txt", "game", "a.txt")));
   EXPECT_TRUE(Contains(OnATerminal(world, false), "\033[1;31msource missing"));
   EXPECT_FALSE(Contains(OnATerminal(world, true), "\033["));
   EXPECT_FALSE(Contains(Check(world, {}).out, "\033["));

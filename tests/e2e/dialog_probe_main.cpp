@@ -2,13 +2,14 @@
 // showing a message box or log dialog, it appends what the player would have
 // seen to the file named by VANTOR_DIALOG_RECORD and answers OK. Built as
 // build/probe/vantor so that its application name is the real one.
-#include <cstdio>
-#include <cstdlib>
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/arguments.h"
 #include "app/message_dialogs.h"
@@ -19,10 +20,14 @@ namespace {
 std::string Escaped(const wxString& text) {
   std::string out;
   for (char c : text.utf8_string()) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out;
 }

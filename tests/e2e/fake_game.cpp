@@ -9,16 +9,17 @@
 // (as a game that protects its folders might), FAKE_GAME_SLEEP_MS waits (and records "slept" once
 // done), FAKE_GAME_SIGNAL kills itself with that signal, FAKE_GAME_EXIT is its
 // exit status.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {

@@ -10,9 +10,9 @@
 #include <regex>
 
 #include "tests/e2e/game_fixture.h"
-#include "tests/support/text.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 
 namespace {
 

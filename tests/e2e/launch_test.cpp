@@ -1,7 +1,8 @@
 // A complete run without mod files: mode selection, the game's arguments and
 // directory, games that cannot start, and games that fail.
-#include <csignal>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/support/text.h"
@@ -9,8 +10,8 @@
 namespace {
 
 std::string Script(const std::string& gamedir, const std::string& defaultMode, const std::string& modes = "") {
-  return "<launcherscript><gamedir>" + XmlText(gamedir) + "</gamedir><modes><defaultmode>" +
-         XmlText(defaultMode) + "</defaultmode>" + modes + "</modes></launcherscript>";
+  return "<launcherscript><gamedir>" + XmlText(gamedir) + "</gamedir><modes><defaultmode>" + XmlText(defaultMode) +
+         "</defaultmode>" + modes + "</modes></launcherscript>";
 }
 
 TEST(Launch, DefaultModeRunsTheGameInTheLaunchersDirectory) {
@@ -152,8 +153,7 @@ TEST_F(LaunchWithDisplay, SeveralMessagesShowInOneLogDialogAtTheEnd) {
   ASSERT_EQ(run.dialogs[0].rows.size(), 2u);
   EXPECT_EQ(run.dialogs[0].rows[0],
             "The path '../../../../../../../../../../../../../../../../missing' contains too many \"..\"!");
-  EXPECT_EQ(run.dialogs[0].rows[1],
-            "Execution of command '/missing' failed (error 2: no such file or directory)");
+  EXPECT_EQ(run.dialogs[0].rows[1], "Execution of command '/missing' failed (error 2: no such file or directory)");
 }
 
 TEST_F(LaunchWithDisplay, MessagesWaitUntilTheGameHasEnded) {

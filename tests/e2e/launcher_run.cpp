@@ -1,17 +1,18 @@
 #include "tests/e2e/launcher_run.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
 
 #include "tests/support/temp_dir.h"
 
@@ -42,13 +43,20 @@ std::vector<SeenDialog> ParseDialogs(const std::string& record) {
   SeenDialog current;
   for (std::string line; std::getline(lines, line);) {
     auto value = [&line](size_t prefix) { return Unescaped(line.substr(prefix)); };
-    if (line == "box") current = SeenDialog{true};
-    else if (line == "dialog") current = SeenDialog{false};
-    else if (line.rfind("title: ", 0) == 0) current.title = value(7);
-    else if (line.rfind("icon: ", 0) == 0) current.icon = value(6);
-    else if (line.rfind("message: ", 0) == 0) current.message = value(9);
-    else if (line.rfind("row: ", 0) == 0) current.rows.push_back(value(5));
-    else if (line == "end") dialogs.push_back(current);
+    if (line == "box")
+      current = SeenDialog{true};
+    else if (line == "dialog")
+      current = SeenDialog{false};
+    else if (line.rfind("title: ", 0) == 0)
+      current.title = value(7);
+    else if (line.rfind("icon: ", 0) == 0)
+      current.icon = value(6);
+    else if (line.rfind("message: ", 0) == 0)
+      current.message = value(9);
+    else if (line.rfind("row: ", 0) == 0)
+      current.rows.push_back(value(5));
+    else if (line == "end")
+      dialogs.push_back(current);
   }
   return dialogs;
 }
@@ -161,6 +169,7 @@ LaunchOutcome RunLauncher(const Launch& launch) { return FinishLauncher(StartLau
 // Asks the launcher itself: with a usable display, its help is a dialog.
 bool HaveDisplay() {
   static const bool available =
-      std::getenv("DISPLAY") && !RunLauncher({.args = {"-h"}, .withDisplay = true, .timeoutSeconds = 20}).dialogs.empty();
+      std::getenv("DISPLAY") &&
+      !RunLauncher({.args = {"-h"}, .withDisplay = true, .timeoutSeconds = 20}).dialogs.empty();
   return available;
 }

@@ -8,23 +8,23 @@
 struct SeenDialog {
   bool isMessageBox = false;  // else the several-messages log dialog
   std::string title;
-  std::string icon;     // message boxes: "error", "information", ...
-  std::string message;  // message boxes: the whole text
+  std::string icon;               // message boxes: "error", "information", ...
+  std::string message;            // message boxes: the whole text
   std::vector<std::string> rows;  // log dialogs: every message, oldest first
 };
 
 struct LaunchOutcome {
-  int exitCode = -1;    // -1 when it did not exit normally
-  int killedBy = 0;     // the signal that ended it, if any
+  int exitCode = -1;  // -1 when it did not exit normally
+  int killedBy = 0;   // the signal that ended it, if any
   std::string out, err;
   std::vector<SeenDialog> dialogs;
 };
 
 struct Launch {
   std::vector<std::string> args;
-  std::string cwd;                           // empty: the test's own
-  std::map<std::string, std::string> env;    // added to the test's environment
-  bool withDisplay = false;                  // else run as on a machine without one
+  std::string cwd;                         // empty: the test's own
+  std::map<std::string, std::string> env;  // added to the test's environment
+  bool withDisplay = false;                // else run as on a machine without one
   int timeoutSeconds = 60;
   // When the tests run as root, run as nobody:nogroup instead, so that file
   // permissions bind the launcher as they bind a player.

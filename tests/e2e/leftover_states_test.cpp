@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "tests/e2e/game_fixture.h"
-#include "tests/support/text.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ struct StateCase {
 TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
   auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
   const StateCase cases[] = {
-      {"moves in a chain, both done", FileElement("move", "game", "a", "mod", "b") + FileElement("move", "mod", "b", "mod", "c"),
+      {"moves in a chain, both done",
+       FileElement("move", "game", "a", "mod", "b") + FileElement("move", "mod", "b", "mod", "c"),
        [&](const GameWorld& w) { rename(w.GameDir() + "/a", w.ModDir() + "/c"); }, "leftovers", 0, true},
       {"a game file moved aside and a copy in its place",
        FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "a"),

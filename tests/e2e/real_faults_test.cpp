@@ -111,7 +111,6 @@ class FaultyStaging {
                                FileElement("copy", "mod", copy.source, "game", copy.destination));
   }
 
-
   GameWorld m_world;
   std::unique_ptr<SmallFileSystem> m_smallDisk;  // unmounted before the world goes
 };

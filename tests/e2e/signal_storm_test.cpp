@@ -8,17 +8,18 @@
 // the game was running. The moments themselves are random (seeded; set
 // VANTOR_STORM_SEED to repeat a run) and spread over start-up, staging, the
 // game and roll-back.
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <map>
 #include <random>
 
 #include "tests/e2e/game_fixture.h"
-#include "tests/support/text.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const char* Name(Moment moment) {
 struct Hit {
   int signal;
   Moment moment;
-  int stepsDone;  // staging steps completed when it arrived
+  int stepsDone;                 // staging steps completed when it arrived
   bool gameHadFinished = false;  // the game had done its work and was about to exit
 };
 
@@ -92,9 +93,11 @@ class StormWorld {
     std::remove(world.RecordPath().c_str());
     watch.Forget();
     const std::string held = GameData() + "/m0:" + GameData() + "/c0:" + GameData() + "/big.pak";
-    return StartLauncher({.cwd = world.Cwd(), .env = {{"FAKE_GAME_RECORD", world.RecordPath()},
-                           {"FAKE_GAME_SLEEP_MS", std::to_string(kGamePlayMs)},
-                           {"FAKE_GAME_HOLD", held}}, .timeoutSeconds = 20});
+    return StartLauncher({.cwd = world.Cwd(),
+                          .env = {{"FAKE_GAME_RECORD", world.RecordPath()},
+                                  {"FAKE_GAME_SLEEP_MS", std::to_string(kGamePlayMs)},
+                                  {"FAKE_GAME_HOLD", held}},
+                          .timeoutSeconds = 20});
   }
 
   bool IsStep(const DirectoryEvent& event) const {
@@ -145,8 +148,7 @@ class StormWorld {
     else if (gameRunning) {
       hit.moment = Moment::game;
       hit.gameHadFinished = Contains(world.Record(), "slept\n");
-    }
-    else if (InSignalSet(StatusSignalSet(launcher, "SigBlk"), signal))
+    } else if (InSignalSet(StatusSignalSet(launcher, "SigBlk"), signal))
       hit.moment = Moment::game;  // held back while the game is being started: taken once it runs
     else if (game != 0 || Count(&StormWorld::IsGameStart) > 0)
       hit.moment = Moment::gameOver;
@@ -165,8 +167,7 @@ class StormWorld {
 
  private:
   int m_steps;
-
-  };
+};
 
 // What must have happened, given where each signal arrived.
 void ExpectOutcome(StormWorld& storm, const std::vector<Hit>& hits, const LaunchOutcome& run, const std::string& what) {
@@ -238,8 +239,8 @@ unsigned StormSeed() {
 std::string Describe(const std::vector<Hit>& hits) {
   std::string text;
   for (const Hit& hit : hits)
-    text += std::string(text.empty() ? "" : ", then ") + strsignal(hit.signal) + " at " + Name(hit.moment) +
-            " after " + std::to_string(hit.stepsDone) + " steps";
+    text += std::string(text.empty() ? "" : ", then ") + strsignal(hit.signal) + " at " + Name(hit.moment) + " after " +
+            std::to_string(hit.stepsDone) + " steps";
   return text;
 }
 
@@ -271,9 +272,10 @@ TEST(SignalStorm, EverySessionEndsWithTheDirectoriesAsBefore) {
   const Durations span = TimeAnUndisturbedSession(storm);
   ASSERT_FALSE(::testing::Test::HasFailure());
   const unsigned seed = StormSeed();
-  std::printf("signal storm: seed %u (set VANTOR_STORM_SEED to repeat); %d staging steps; undisturbed session: "
-              "start-up %lld us, game %lld us\n",
-              seed, storm.Steps(), span.startUp, span.game);
+  std::printf(
+      "signal storm: seed %u (set VANTOR_STORM_SEED to repeat); %d staging steps; undisturbed session: "
+      "start-up %lld us, game %lld us\n",
+      seed, storm.Steps(), span.startUp, span.game);
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::map<Moment, int> seen;
@@ -379,9 +381,11 @@ TEST(GameSignalState, TheGameInheritsIgnoredSignalsAndNothingBlocked) {
     RunningLauncher running;
     {
       InheritedSignalState inherited({SIGINT, SIGHUP}, {SIGTERM, SIGUSR1});
-      running = StartLauncher({.cwd = world.Cwd(), .env = {{"FAKE_GAME_RECORD", world.RecordPath()},
-                                {"FAKE_GAME_REPORT_SIGNALS", "1"},
-                                {"FAKE_GAME_SLEEP_MS", "300"}}, .withDisplay = display});
+      running = StartLauncher({.cwd = world.Cwd(),
+                               .env = {{"FAKE_GAME_RECORD", world.RecordPath()},
+                                       {"FAKE_GAME_REPORT_SIGNALS", "1"},
+                                       {"FAKE_GAME_SLEEP_MS", "300"}},
+                               .withDisplay = display});
     }
     for (int i = 0; i < 2000 && !Contains(world.Record(), "SigIgn"); ++i) usleep(10000);
     kill(running.pid, SIGHUP);

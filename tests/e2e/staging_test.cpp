@@ -1,13 +1,14 @@
 // The whole job: the mod's files are in place while the game runs, and the
 // game and mod directories are exactly as before once the launcher has ended,
 // whether the session went well, a step failed, or a signal arrived.
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "tests/e2e/game_fixture.h"
-#include "tests/support/text.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -140,7 +141,8 @@ TEST_F(ModdedGame, SignalsWhileTheGamePlaysEndTheSessionCleanly) {
     std::remove(world.RecordPath().c_str());
     // A game that gets the signal too is given long enough never to finish first.
     const char* playTime = c.gameFinishes ? "1000" : "20000";
-    Launch launch{.cwd = world.Cwd(), .env = {{"FAKE_GAME_RECORD", world.RecordPath()}, {"FAKE_GAME_SLEEP_MS", playTime}}};
+    Launch launch{.cwd = world.Cwd(),
+                  .env = {{"FAKE_GAME_RECORD", world.RecordPath()}, {"FAKE_GAME_SLEEP_MS", playTime}}};
     RunningLauncher running = StartLauncher(launch);
     WaitUntilTheGameRuns(world);
     kill(running.pid, c.signal);

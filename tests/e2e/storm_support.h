@@ -4,6 +4,10 @@
 // state it was caught in is known exactly when a signal is sent to it.
 // Header-only, so that the end-to-end test target needs no new source file.
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -11,11 +15,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <poll.h>
 #include <string>
-#include <sys/inotify.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 struct DirectoryEvent {

@@ -1,16 +1,17 @@
 #include "tests/support/file_tree.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <set>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,8 @@ void PrintTo(const TreeSnapshot& tree, std::ostream* out) {
     const auto got = actual.find(path), wanted = expected.find(path);
     const bool same = got != actual.end() && wanted != expected.end() && got->second == wanted->second;
     if (!same)
-      failure << "\n  " << path << "\n    actual:   " << SideOf(actual, path) << "\n    expected: " << SideOf(expected, path);
+      failure << "\n  " << path << "\n    actual:   " << SideOf(actual, path)
+              << "\n    expected: " << SideOf(expected, path);
   }
   return failure;
 }

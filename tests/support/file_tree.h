@@ -1,12 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+
 #include <ctime>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 

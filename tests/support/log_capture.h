@@ -1,8 +1,9 @@
 #pragma once
 
+#include <wx/log.h>
+
 #include <string>
 #include <vector>
-#include <wx/log.h>
 
 // Collects the error texts logged while it lives, instead of showing them.
 class LogCapture : public wxLog {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdio>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "tests/support/temp_dir.h"
 

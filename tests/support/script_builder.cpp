@@ -3,11 +3,16 @@
 std::string XmlText(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -20,6 +25,6 @@ std::string FileElement(const std::string& method, const std::string& srcDir, co
 
 std::string ScriptWithFiles(const std::string& gameDir, const std::string& modDir, const std::string& files,
                             const std::string& modes) {
-  return "<launcherscript><gamedir>" + XmlText(gameDir) + "</gamedir><moddir>" + XmlText(modDir) +
-         "</moddir><modes>" + modes + "</modes><files>" + files + "</files></launcherscript>";
+  return "<launcherscript><gamedir>" + XmlText(gameDir) + "</gamedir><moddir>" + XmlText(modDir) + "</moddir><modes>" +
+         modes + "</modes><files>" + files + "</files></launcherscript>";
 }

@@ -1,7 +1,9 @@
+#include "platform/embedded_dtd.h"
+
 #include <gtest/gtest.h>
+
 #include <string>
 
-#include "platform/embedded_dtd.h"
 #include "script/xml_parsing.h"
 #include "tests/support/printed_output.h"
 #include "tests/support/temp_dir.h"
@@ -24,8 +26,7 @@ TEST(EmbeddedDtd, ParsesAsADtd) {
   ASSERT_TRUE(FindLauncherDtd(bytes));
   DtdPointer dtd = ParseDtd(bytes.data, bytes.size);
   ASSERT_NE(dtd, nullptr);
-  EXPECT_NE(xmlGetDtdElementDesc(dtd.get(), reinterpret_cast<const xmlChar*>("launcherscript")),
-            nullptr);
+  EXPECT_NE(xmlGetDtdElementDesc(dtd.get(), reinterpret_cast<const xmlChar*>("launcherscript")), nullptr);
 }
 
 TEST(ParseDtd, RefusesTextThatIsNotAWellFormedDtdSilently) {

@@ -1,6 +1,7 @@
+#include "script/env_expansion.h"
+
 #include <gtest/gtest.h>
 
-#include "script/env_expansion.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_environment.h"
 

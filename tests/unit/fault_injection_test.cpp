@@ -16,10 +16,10 @@
 #include "staging/staging_steps.h"
 #include "tests/support/fault_file_ops.h"
 #include "tests/support/file_tree.h"
-#include "tests/support/text.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/recording_file_ops.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
 namespace {
 

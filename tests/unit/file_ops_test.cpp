@@ -1,19 +1,21 @@
-#include <cerrno>
-#include <functional>
-#include <csignal>
+#include "platform/file_ops.h"
+
 #include <gtest/gtest.h>
-#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/file_ops.h"
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <random>
+
 #include "platform/file_copy_linux.h"
 #include "platform/file_ops_linux.h"
 #include "tests/support/file_tree.h"
-#include "tests/support/text.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -237,7 +239,8 @@ TEST(SystemFileOps, CopyNoReplaceIsTheCopyWithoutReplacing) {
 
   EXPECT_EQ(SystemFileOps().CopyNoReplace(dir / "source", dir / "copy"), 0);
   EXPECT_EQ(SystemFileOps().CopyNoReplace(dir / "source", dir / "copy"), EEXIST);
-  EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), (TreeSnapshot{{"copy", "file 640 data"}, {"source", "file 640 data"}})));
+  EXPECT_TRUE(
+      SameTree(SnapshotTree(dir.Path()), (TreeSnapshot{{"copy", "file 640 data"}, {"source", "file 640 data"}})));
 }
 
 namespace {

@@ -1,8 +1,10 @@
-#include <cerrno>
+#include "platform/file_read.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/file_read.h"
+#include <cerrno>
+
 #include "tests/support/temp_dir.h"
 
 namespace {

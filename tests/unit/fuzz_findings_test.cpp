@@ -21,12 +21,14 @@ TEST(FuzzFindings, BytesThatOnlyLookLikeUtf8AreShownEscaped) {
     const char* text;
     const char* shown;
   } cases[] = {
-      {"a\xc0\xaf" "b", "a\\300\\257b"},                           // overlong "/"
-      {"\xe0\x80\xaf", "\\340\\200\\257"},                          // overlong, three bytes
-      {"\xf0\x80\x80\xaf", "\\360\\200\\200\\257"},                 // overlong, four bytes
-      {"\xed\xa0\x80", "\\355\\240\\200"},                          // UTF-16 surrogate
-      {"\xf4\x90\x80\x80", "\\364\\220\\200\\200"},                 // above U+10FFFF
-      {"\xf8\x88\x80\x80\x80", "\\370\\210\\200\\200\\200"},        // five-byte form
+      {"a\xc0\xaf"
+       "b",
+       "a\\300\\257b"},                                                                  // overlong "/"
+      {"\xe0\x80\xaf", "\\340\\200\\257"},                                               // overlong, three bytes
+      {"\xf0\x80\x80\xaf", "\\360\\200\\200\\257"},                                      // overlong, four bytes
+      {"\xed\xa0\x80", "\\355\\240\\200"},                                               // UTF-16 surrogate
+      {"\xf4\x90\x80\x80", "\\364\\220\\200\\200"},                                      // above U+10FFFF
+      {"\xf8\x88\x80\x80\x80", "\\370\\210\\200\\200\\200"},                             // five-byte form
       {"\xc2\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf", "\xc2\x80\xed\x9f\xbf\xf4\x8f\xbf\xbf"},  // valid edges
   };
   wxAssertHandler_t previous = wxSetAssertHandler(CountAssertion);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "launch/game_command.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,12 @@
+#include "script/launcher_script.h"
+
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
-#include <string>
 #include <sys/stat.h>
+
+#include <string>
 #include <vector>
 
-#include "script/launcher_script.h"
 #include "script/xml_tree.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/printed_output.h"
@@ -36,9 +38,7 @@ LoadOutcome LoadText(const TempDir& dir, const std::string& text) {
 
 enum class Expect { kLoads, kNotValid };
 
-std::string InvalidMessage(const std::string& path) {
-  return "XML file \"" + path + "\" is not valid.";
-}
+std::string InvalidMessage(const std::string& path) { return "XML file \"" + path + "\" is not valid."; }
 
 void ExpectOutcome(const LoadOutcome& outcome, Expect expected, const std::string& path) {
   EXPECT_EQ(outcome.printed, "");
@@ -81,13 +81,10 @@ const std::string kExampleScript = R"(<?xml version="1.0"?>
 
 std::string FileEntry(const std::string& fileAttributes, const std::string& srcAttributes,
                       const std::string& destAttributes) {
-  return "<file" + fileAttributes + "><src" + srcAttributes + ">a</src><dest" + destAttributes +
-         ">b</dest></file>";
+  return "<file" + fileAttributes + "><src" + srcAttributes + ">a</src><dest" + destAttributes + ">b</dest></file>";
 }
 
-std::string WithFile(const std::string& entry) {
-  return WithModes(kDefaultMode, "<files>" + entry + "</files>");
-}
+std::string WithFile(const std::string& entry) { return WithModes(kDefaultMode, "<files>" + entry + "</files>"); }
 
 struct ScriptCase {
   const char* name;
@@ -99,66 +96,46 @@ const ScriptCase kScriptCases[] = {
     {"the documented example", kExampleScript, Expect::kLoads},
     {"only modes", WithModes(kDefaultMode), Expect::kLoads},
     {"empty files", WithModes(kDefaultMode, "<files/>"), Expect::kLoads},
-    {"move entry", WithFile(FileEntry(" method='move'", " dir='game'", " dir='mod'")),
-     Expect::kLoads},
+    {"move entry", WithFile(FileEntry(" method='move'", " dir='game'", " dir='mod'")), Expect::kLoads},
     {"comment before the game directory",
-     "<launcherscript><gamedir><!--c-->x</gamedir><modes>" + kDefaultMode +
-         "</modes></launcherscript>",
+     "<launcherscript><gamedir><!--c-->x</gamedir><modes>" + kDefaultMode + "</modes></launcherscript>",
      Expect::kLoads},
-    {"empty texts and an empty param",
-     WithModes("<defaultmode/><mode param=''/>"), Expect::kLoads},
-    {"references in texts", WithModes("<defaultmode>a&amp;b&#x41;&lt;</defaultmode>"),
-     Expect::kLoads},
+    {"empty texts and an empty param", WithModes("<defaultmode/><mode param=''/>"), Expect::kLoads},
+    {"references in texts", WithModes("<defaultmode>a&amp;b&#x41;&lt;</defaultmode>"), Expect::kLoads},
     {"lone files root, the root's name is not checked",
-     "<files>" + FileEntry(" method='copy'", " dir='mod'", " dir='game'") + "</files>",
-     Expect::kLoads},
-    {"unclosed root recovered", "<launcherscript><modes>" + kDefaultMode + "</modes>",
-     Expect::kLoads},
+     "<files>" + FileEntry(" method='copy'", " dir='mod'", " dir='game'") + "</files>", Expect::kLoads},
+    {"unclosed root recovered", "<launcherscript><modes>" + kDefaultMode + "</modes>", Expect::kLoads},
     {"external subset named but never fetched",
-     "<!DOCTYPE launcherscript SYSTEM 'http://127.0.0.1:9/launcher.dtd'>" + WithModes(kDefaultMode),
-     Expect::kLoads},
+     "<!DOCTYPE launcherscript SYSTEM 'http://127.0.0.1:9/launcher.dtd'>" + WithModes(kDefaultMode), Expect::kLoads},
 
     {"no modes", "<launcherscript><gamedir>g</gamedir></launcherscript>", Expect::kNotValid},
-    {"mode before defaultmode", WithModes("<mode param='a'>a</mode>" + kDefaultMode),
-     Expect::kNotValid},
+    {"mode before defaultmode", WithModes("<mode param='a'>a</mode>" + kDefaultMode), Expect::kNotValid},
     {"no defaultmode", WithModes("<mode param='a'>a</mode>"), Expect::kNotValid},
     {"two defaultmodes", WithModes(kDefaultMode + kDefaultMode), Expect::kNotValid},
     {"mode without param", WithModes(kDefaultMode + "<mode>a</mode>"), Expect::kNotValid},
-    {"file without method", WithFile(FileEntry("", " dir='game'", " dir='mod'")),
-     Expect::kNotValid},
-    {"method Move", WithFile(FileEntry(" method='Move'", " dir='game'", " dir='mod'")),
-     Expect::kNotValid},
-    {"method link", WithFile(FileEntry(" method='link'", " dir='game'", " dir='mod'")),
-     Expect::kNotValid},
-    {"src without dir", WithFile(FileEntry(" method='move'", "", " dir='mod'")),
-     Expect::kNotValid},
-    {"dest dir data", WithFile(FileEntry(" method='move'", " dir='game'", " dir='data'")),
-     Expect::kNotValid},
-    {"dest before src",
-     WithFile("<file method='move'><dest dir='mod'>b</dest><src dir='game'>a</src></file>"),
+    {"file without method", WithFile(FileEntry("", " dir='game'", " dir='mod'")), Expect::kNotValid},
+    {"method Move", WithFile(FileEntry(" method='Move'", " dir='game'", " dir='mod'")), Expect::kNotValid},
+    {"method link", WithFile(FileEntry(" method='link'", " dir='game'", " dir='mod'")), Expect::kNotValid},
+    {"src without dir", WithFile(FileEntry(" method='move'", "", " dir='mod'")), Expect::kNotValid},
+    {"dest dir data", WithFile(FileEntry(" method='move'", " dir='game'", " dir='data'")), Expect::kNotValid},
+    {"dest before src", WithFile("<file method='move'><dest dir='mod'>b</dest><src dir='game'>a</src></file>"),
      Expect::kNotValid},
     {"moddir before gamedir",
-     "<launcherscript><moddir>m</moddir><gamedir>g</gamedir><modes>" + kDefaultMode +
-         "</modes></launcherscript>",
+     "<launcherscript><moddir>m</moddir><gamedir>g</gamedir><modes>" + kDefaultMode + "</modes></launcherscript>",
      Expect::kNotValid},
-    {"element GameDir", "<launcherscript><GameDir>g</GameDir><modes>" + kDefaultMode +
-                            "</modes></launcherscript>",
+    {"element GameDir", "<launcherscript><GameDir>g</GameDir><modes>" + kDefaultMode + "</modes></launcherscript>",
      Expect::kNotValid},
-    {"root LauncherScript",
-     "<LauncherScript><modes>" + kDefaultMode + "</modes></LauncherScript>", Expect::kNotValid},
+    {"root LauncherScript", "<LauncherScript><modes>" + kDefaultMode + "</modes></LauncherScript>", Expect::kNotValid},
     {"attribute PARAM", WithModes(kDefaultMode + "<mode PARAM='a'>a</mode>"), Expect::kNotValid},
     {"undeclared element", WithModes(kDefaultMode, "<extra/>"), Expect::kNotValid},
     {"undeclared attribute",
-     "<launcherscript><gamedir kind='x'>g</gamedir><modes>" + kDefaultMode +
-         "</modes></launcherscript>",
+     "<launcherscript><gamedir kind='x'>g</gamedir><modes>" + kDefaultMode + "</modes></launcherscript>",
      Expect::kNotValid},
     {"text between modes", WithModes("x" + kDefaultMode), Expect::kNotValid},
-    {"element inside a text", WithModes("<defaultmode><b>g</b></defaultmode>"),
-     Expect::kNotValid},
+    {"element inside a text", WithModes("<defaultmode><b>g</b></defaultmode>"), Expect::kNotValid},
     {"unknown root", "<other/>", Expect::kNotValid},
     {"looser internal subset does not replace the embedded DTD",
-     "<!DOCTYPE launcherscript [<!ELEMENT launcherscript ANY>]><launcherscript/>",
-     Expect::kNotValid},
+     "<!DOCTYPE launcherscript [<!ELEMENT launcherscript ANY>]><launcherscript/>", Expect::kNotValid},
     {"internal subset default for a required attribute is not applied",
      "<!DOCTYPE launcherscript [<!ATTLIST file method CDATA 'move'>]>" +
          WithFile(FileEntry("", " dir='game'", " dir='mod'")),
@@ -167,12 +144,10 @@ const ScriptCase kScriptCases[] = {
 
     {"empty file", "", Expect::kNotValid},
     {"only blanks", " \n\t\n", Expect::kNotValid},
-    {"only a declaration and a comment", "<?xml version='1.0'?><!-- nothing -->",
-     Expect::kNotValid},
+    {"only a declaration and a comment", "<?xml version='1.0'?><!-- nothing -->", Expect::kNotValid},
     {"not XML", "launcherscript: yes\n", Expect::kNotValid},
     {"broken start tag", "<<launcherscript>>", Expect::kNotValid},
-    {"binary garbage", std::string("\x01\x9c\xff\x00\x37\x80<\x02>\xfe", 10),
-     Expect::kNotValid},
+    {"binary garbage", std::string("\x01\x9c\xff\x00\x37\x80<\x02>\xfe", 10), Expect::kNotValid},
 };
 
 TEST(LoadScript, JudgesEachScriptAgainstTheEmbeddedDtd) {
@@ -193,41 +168,35 @@ std::string Repeated(const std::string& piece, int times) {
 std::string LaughsSubset(const std::string& laugh) {
   std::string subset = "<!DOCTYPE launcherscript [<!ENTITY lol0 '" + laugh + "'>";
   for (int level = 1; level <= 9; ++level)
-    subset += "<!ENTITY lol" + std::to_string(level) + " '" +
-              Repeated("&lol" + std::to_string(level - 1) + ";", 10) + "'>";
+    subset +=
+        "<!ENTITY lol" + std::to_string(level) + " '" + Repeated("&lol" + std::to_string(level - 1) + ";", 10) + "'>";
   return subset + "]>";
 }
 
 TEST(LoadScript, SurvivesHostileInput) {
   const ScriptCase hostile[] = {
       {"nesting 100000 deep",
-       "<launcherscript>" + Repeated("<modes>", 100000) + Repeated("</modes>", 100000) +
-           "</launcherscript>",
+       "<launcherscript>" + Repeated("<modes>", 100000) + Repeated("</modes>", 100000) + "</launcherscript>",
        Expect::kNotValid},
       {"entity bomb in a text",
        LaughsSubset("lol") + "<launcherscript><gamedir>&lol9;</gamedir><modes>" + kDefaultMode +
            "</modes></launcherscript>",
        Expect::kNotValid},
       {"entity bomb of blanks in element content",
-       LaughsSubset(" ") + "<launcherscript>&lol9;<modes>" + kDefaultMode +
-           "</modes></launcherscript>",
+       LaughsSubset(" ") + "<launcherscript>&lol9;<modes>" + kDefaultMode + "</modes></launcherscript>",
        Expect::kNotValid},
       {"entity bomb in an attribute",
-       LaughsSubset("lol") + WithFile(FileEntry(" method='&lol9;'", " dir='game'", " dir='mod'")),
-       Expect::kNotValid},
+       LaughsSubset("lol") + WithFile(FileEntry(" method='&lol9;'", " dir='game'", " dir='mod'")), Expect::kNotValid},
       {"external entity on the web",
        "<!DOCTYPE launcherscript [<!ENTITY web SYSTEM 'http://127.0.0.1:9/x'>]>" +
            WithModes("<defaultmode>&web;</defaultmode>"),
        Expect::kLoads},
       {"undeclared entity", WithModes("<defaultmode>&nothing;</defaultmode>"), Expect::kLoads},
-      {"bytes that are not UTF-8", WithModes("<defaultmode>caf\xe9\xff.exe</defaultmode>"),
-       Expect::kLoads},
+      {"bytes that are not UTF-8", WithModes("<defaultmode>caf\xe9\xff.exe</defaultmode>"), Expect::kLoads},
       {"a lone lead byte", WithModes("<defaultmode>\xc3</defaultmode>"), Expect::kLoads},
-      {"an encoded surrogate", WithModes("<defaultmode>\xed\xa0\x80x</defaultmode>"),
-       Expect::kLoads},
+      {"an encoded surrogate", WithModes("<defaultmode>\xed\xa0\x80x</defaultmode>"), Expect::kLoads},
       {"truncated UTF-8 at the end", WithModes(kDefaultMode) + "\xe2\x82", Expect::kLoads},
-      {"a declared encoding that does not exist",
-       "<?xml version='1.0' encoding='x-none'?>" + WithModes(kDefaultMode),
+      {"a declared encoding that does not exist", "<?xml version='1.0' encoding='x-none'?>" + WithModes(kDefaultMode),
        Expect::kNotValid},
       {"UTF-16 cut short", std::string("<\0l\0", 4), Expect::kNotValid},
   };
@@ -262,8 +231,7 @@ TEST(LoadScript, NeverReadsAFileTheScriptNames) {
   const std::string uri = "file://" + secret;
   const ScriptCase cases[] = {
       {"external entity in a text",
-       "<!DOCTYPE launcherscript [<!ENTITY x SYSTEM '" + uri + "'>]>" +
-           WithModes("<defaultmode>&x;</defaultmode>"),
+       "<!DOCTYPE launcherscript [<!ENTITY x SYSTEM '" + uri + "'>]>" + WithModes("<defaultmode>&x;</defaultmode>"),
        Expect::kLoads},
       {"external entity by plain path",
        "<!DOCTYPE launcherscript [<!ENTITY x SYSTEM '" + secret + "'>]>" +
@@ -273,8 +241,8 @@ TEST(LoadScript, NeverReadsAFileTheScriptNames) {
        "<!DOCTYPE launcherscript [<!ENTITY % p SYSTEM '" + dir / "secret.dtd" + "'>%p;]>" +
            WithModes("<defaultmode>&leak;</defaultmode>"),
        Expect::kLoads},
-      {"external subset", "<!DOCTYPE launcherscript SYSTEM '" + dir / "secret.dtd" + "'>" +
-                              WithModes("<defaultmode>&leak;</defaultmode>"),
+      {"external subset",
+       "<!DOCTYPE launcherscript SYSTEM '" + dir / "secret.dtd" + "'>" + WithModes("<defaultmode>&leak;</defaultmode>"),
        Expect::kLoads},
   };
   for (const ScriptCase& script : cases) {
@@ -295,8 +263,8 @@ TEST(LoadScript, ReportsAScriptThatCannotBeOpenedByThePathAsWritten) {
   const std::string path = dir / "sub/../missing.xml";
   LoadOutcome outcome = Load(dir, path);
   EXPECT_FALSE(outcome.loaded);
-  EXPECT_EQ(outcome.errors, std::vector<std::string>{"can't open file '" + path +
-                                                     "' (error 2: no such file or directory)"});
+  EXPECT_EQ(outcome.errors,
+            std::vector<std::string>{"can't open file '" + path + "' (error 2: no such file or directory)"});
 }
 
 // Opening such a file fails outright where the launcher began; the player
@@ -349,8 +317,9 @@ TEST(LoadScript, KeepsTheTreeAsParsed) {
 // parsed as one block short.
 TEST(LoadScript, LoadsAScriptOfManyMegabytesWhole) {
   TempDir dir;
-  const std::string entry = "<file method='copy'><src dir='mod'>Data\\Textures-0001.big</src>"
-                            "<dest dir='game'>Textures-0001.big</dest></file>\n";
+  const std::string entry =
+      "<file method='copy'><src dir='mod'>Data\\Textures-0001.big</src>"
+      "<dest dir='game'>Textures-0001.big</dest></file>\n";
   const int count = 10500 * 1000 / static_cast<int>(entry.size());
   std::string text = "<launcherscript><modes>" + kDefaultMode + "</modes><files>\n";
   text.reserve(text.size() + entry.size() * count + 200);

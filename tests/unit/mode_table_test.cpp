@@ -1,8 +1,10 @@
+#include "script/mode_table.h"
+
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "script/mode_table.h"
 #include "script/xml_parsing.h"
 #include "tests/support/log_capture.h"
 
@@ -16,8 +18,7 @@ ModeTable TableOf(const std::string& text) {
 }
 
 std::string Script(const std::string& modes) {
-  return "<launcherscript><gamedir>g</gamedir><modes>" + modes +
-         "</modes><files/></launcherscript>";
+  return "<launcherscript><gamedir>g</gamedir><modes>" + modes + "</modes><files/></launcherscript>";
 }
 
 struct TableCase {
@@ -31,12 +32,9 @@ TEST(BuildModeTable, MapsModeNamesToTheirTexts) {
       {"default and one mode",
        Script("\n  <defaultmode>game.exe</defaultmode>\n  <mode param='edit'>editor.exe</mode>\n"),
        {{"default", "game.exe"}, {"edit", "editor.exe"}}},
-      {"texts kept as written", Script("<defaultmode> game.exe\n</defaultmode>"),
-       {{"default", " game.exe\n"}}},
-      {"comment first", Script("<defaultmode><!--the game-->game.exe</defaultmode>"),
-       {{"default", "the game"}}},
-      {"empty texts and an empty param", Script("<defaultmode/><mode param=''/>"),
-       {{"default", ""}, {"", ""}}},
+      {"texts kept as written", Script("<defaultmode> game.exe\n</defaultmode>"), {{"default", " game.exe\n"}}},
+      {"comment first", Script("<defaultmode><!--the game-->game.exe</defaultmode>"), {{"default", "the game"}}},
+      {"empty texts and an empty param", Script("<defaultmode/><mode param=''/>"), {{"default", ""}, {"", ""}}},
       {"mode named default replaces defaultmode",
        Script("<defaultmode>game.exe</defaultmode><mode param='default'>other.exe</mode>"),
        {{"default", "other.exe"}}},
@@ -82,10 +80,9 @@ TEST(CheckMode, ReportsAnUndefinedModeWithTheScriptPathAsWritten) {
   EXPECT_FALSE(CheckMode(modes, "Edit", "default.xml"));
   EXPECT_FALSE(CheckMode(ModeTable{}, "default", "../scripts/./mod.xml"));
   EXPECT_EQ(log.Errors(),
-            (std::vector<std::string>{
-                "Mode \"Edit\" passed to program was not defined in script \"default.xml\".",
-                "Mode \"default\" passed to program was not defined in script "
-                "\"../scripts/./mod.xml\"."}));
+            (std::vector<std::string>{"Mode \"Edit\" passed to program was not defined in script \"default.xml\".",
+                                      "Mode \"default\" passed to program was not defined in script "
+                                      "\"../scripts/./mod.xml\"."}));
 }
 
 }  // namespace

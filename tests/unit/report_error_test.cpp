@@ -1,7 +1,9 @@
-#include <cerrno>
+#include "report/report_error.h"
+
 #include <gtest/gtest.h>
 
-#include "report/report_error.h"
+#include <cerrno>
+
 #include "platform/system_error.h"
 #include "tests/support/log_capture.h"
 

@@ -1,14 +1,16 @@
+#include "script/script_paths.h"
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <gtest/gtest.h>
-#include <libxml/parser.h>
 #include <memory>
-#include <unistd.h>
 
 #include "script/disk_names.h"
-#include "script/script_paths.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
@@ -143,8 +145,10 @@ TEST_F(ScriptPaths, ExpandsEnvironmentReferencesBeforeSplitting) {
 }
 
 TEST_F(ScriptPaths, TakesNamesAsStoredOnDisk) {
-  for (const char* file : {"Data/Textures.big", "Data/Sub/Deep.ini", "Readme.txt", "README.txt", "Dup/Sub/x", "DUP/y",
-                           "\xc3\x84pfel", "Caf\xe9 'n' \"Q\"/Stra\xc3\x9f" "e.txt"})
+  for (const char* file :
+       {"Data/Textures.big", "Data/Sub/Deep.ini", "Readme.txt", "README.txt", "Dup/Sub/x", "DUP/y", "\xc3\x84pfel",
+        "Caf\xe9 'n' \"Q\"/Stra\xc3\x9f"
+        "e.txt"})
     WriteFile(m_game + "/" + file, "");
   ExpectResolved({
       {"data\\textures.big", "{G}", "{G}/Data/Textures.big"},
@@ -160,7 +164,11 @@ TEST_F(ScriptPaths, TakesNamesAsStoredOnDisk) {
       {"dup\\sub\\x", "{G}", "{G}/dup/sub/x"},
       {"\xc3\xa4pfel", "{G}", "{G}/\xc3\xa4pfel"},
       {"\xc3\x84PFEL", "{G}", "{G}/\xc3\x84pfel"},
-      {"caf\xe9 'N' \"q\"\\STRA\xc3\x9f" "E.TXT", "{G}", "{G}/Caf\xe9 'n' \"Q\"/Stra\xc3\x9f" "e.txt"},
+      {"caf\xe9 'N' \"q\"\\STRA\xc3\x9f"
+       "E.TXT",
+       "{G}",
+       "{G}/Caf\xe9 'n' \"Q\"/Stra\xc3\x9f"
+       "e.txt"},
   });
 }
 
@@ -266,8 +274,8 @@ TEST_F(ScriptPaths, FindsOnDiskPathsAndDestinationsThatMatchSeveralEntries) {
 }
 
 TEST_F(ScriptPaths, ResolvesTheScriptDirectoriesAgainstTheCurrentDirectory) {
-  const XmlDocument script = ParseXml(
-      "<launcherscript><gamedir>..\\Games\\TheGame</gamedir><moddir>Mods\\MyMod\\</moddir></launcherscript>");
+  const XmlDocument script =
+      ParseXml("<launcherscript><gamedir>..\\Games\\TheGame</gamedir><moddir>Mods\\MyMod\\</moddir></launcherscript>");
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(GameDirectory(script.get(), m_names), m_game);
   EXPECT_EQ(ModDirectory(script.get(), m_names), m_launcher + "/Mods/MyMod/");

@@ -1,12 +1,14 @@
-#include <climits>
+#include "staging/staging_plan.h"
+
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
-#include <memory>
 #include <unistd.h>
+
+#include <climits>
+#include <memory>
 #include <utility>
 #include <vector>
 
-#include "staging/staging_plan.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -68,27 +70,32 @@ TEST(BuildStagingPlan, SortsTheFilesIntoMovesAndCopiesWithResolvedPaths) {
   const PlanCase kCases[] = {
       {"no files element", kDirectories, "", {}, {}},
       {"an empty files element", kDirectories, "<files/>", {}, {}},
-      {"moves and copies apart, each in script order", kDirectories,
+      {"moves and copies apart, each in script order",
+       kDirectories,
        "<files><file method='copy'><src dir='mod'>Data/A.big</src><dest dir='game'>A.big</dest></file>"
        "<file method='move'><src dir='game'>B.ini</src><dest dir='mod'>Backup/B.ini</dest></file>"
        "<file method='copy'><src dir='mod'>C.big</src><dest dir='game'>Data/C.big</dest></file></files>",
        {{"{G}/B.ini", "{M}/Backup/B.ini"}},
        {{"{M}/Data/A.big", "{G}/A.big"}, {"{M}/C.big", "{G}/Data/C.big"}}},
-      {"relative texts climb, absolute ones ignore their base", kDirectories,
+      {"relative texts climb, absolute ones ignore their base",
+       kDirectories,
        "<files><file method='copy'><src dir='mod'>..\\Shared\\x.ini</src>"
        "<dest dir='game'>/Other/y.ini</dest></file></files>",
        {},
        {{"/vantor-plan/Mods/Shared/x.ini", "/Other/y.ini"}}},
-      {"comments and white space between the files", kDirectories,
+      {"comments and white space between the files",
+       kDirectories,
        "<files>\n  <!-- first -->\n"
        "  <file method='move'><src dir='mod'>a</src><dest dir='game'>a</dest></file>\n</files>",
        {{"{M}/a", "{G}/a"}},
        {}},
-      {"no game or mod directory: the current one", "",
+      {"no game or mod directory: the current one",
+       "",
        "<files><file method='move'><src dir='mod'>a</src><dest dir='game'>b</dest></file></files>",
        {{"{C}/a", "{C}/b"}},
        {}},
-      {"values the validation refuses", kDirectories,
+      {"values the validation refuses",
+       kDirectories,
        "<files><file method='Move'><src dir='mod'>a</src><dest dir='game'>a</dest></file>"
        "<file method='copy'><src dir='elsewhere'>rel/x</src><dest>rel/y</dest></file></files>",
        {},

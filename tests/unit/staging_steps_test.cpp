@@ -90,8 +90,9 @@ TEST_F(StagingStepsTest, AppliesEveryStepKeepingModesAndRollsBackToTheSameTree) 
 
   EXPECT_TRUE(Apply(moves, copies));
   EXPECT_EQ(Counts(progress), std::make_pair(2, 2));
-  EXPECT_TRUE(SameTree(tree.Snapshot(),
-            CopiedToGame(CopiedToGame(MovedToGame(MovedToGame(before, "a.ini"), "b.ini"), "x.dat"), "y.dat")));
+  EXPECT_TRUE(
+      SameTree(tree.Snapshot(),
+               CopiedToGame(CopiedToGame(MovedToGame(MovedToGame(before, "a.ini"), "b.ini"), "x.dat"), "y.dat")));
 
   RollBack(moves, copies);
   EXPECT_EQ(Counts(progress), std::make_pair(0, 0));

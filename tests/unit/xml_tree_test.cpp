@@ -1,18 +1,16 @@
+#include "script/xml_tree.h"
+
 #include <gtest/gtest.h>
+
 #include <string>
 
 #include "script/xml_parsing.h"
-#include "script/xml_tree.h"
 
 namespace {
 
-ScriptDocument Parse(const std::string& text) {
-  return ParseScriptText(text.data(), text.size());
-}
+ScriptDocument Parse(const std::string& text) { return ParseScriptText(text.data(), text.size()); }
 
-std::string IdOf(const xmlNode* element) {
-  return AttributeValue(element, "id");
-}
+std::string IdOf(const xmlNode* element) { return AttributeValue(element, "id"); }
 
 TEST(FindFirstElement, SearchesEachChildsDescendantsBeforeTheNextChild) {
   ScriptDocument document = Parse("<r><a><b><x id='1'/></b></a><x id='2'><x id='3'/></x></r>");
@@ -72,16 +70,15 @@ TEST(FirstChildText, GivesTheFirstChildsContentWhateverItsKind) {
   };
   for (const TextCase& textCase : cases) {
     SCOPED_TRACE(textCase.content);
-    ScriptDocument document = Parse(std::string("<!DOCTYPE g [<!ENTITY e 'entity text'>]><g>") +
-                                    textCase.content + "</g>");
+    ScriptDocument document =
+        Parse(std::string("<!DOCTYPE g [<!ENTITY e 'entity text'>]><g>") + textCase.content + "</g>");
     EXPECT_EQ(FirstChildText(RootElement(document.get())), textCase.text);
   }
   EXPECT_EQ(FirstChildText(nullptr), "");
 }
 
 TEST(AttributeValue, MatchesTheNameExactly) {
-  ScriptDocument document =
-      Parse("<m Param='upper' param='a&amp;b&#x41;' xmlns:n='urn:n' n:dir='ns'/>");
+  ScriptDocument document = Parse("<m Param='upper' param='a&amp;b&#x41;' xmlns:n='urn:n' n:dir='ns'/>");
   const xmlNode* m = RootElement(document.get());
   EXPECT_EQ(AttributeValue(m, "param"), "a&bA");
   EXPECT_EQ(AttributeValue(m, "Param"), "upper");
@@ -95,8 +92,6 @@ TEST(AttributeValue, TakesNoDefaultFromTheDocumentsOwnDtd) {
   EXPECT_EQ(AttributeValue(RootElement(document.get()), "param"), "");
 }
 
-TEST(RootElement, GivesNothingForNoDocument) {
-  EXPECT_EQ(RootElement(nullptr), nullptr);
-}
+TEST(RootElement, GivesNothingForNoDocument) { EXPECT_EQ(RootElement(nullptr), nullptr); }
 
 }  // namespace
