@@ -56,24 +56,33 @@ class UndoSimulation {
   std::map<std::string, bool> m_state;
 };
 
-LeftoverStep JudgeCopy(const FilePair& pair, int index, UndoSimulation& undo) {
+// Whether an earlier move takes its file away from `path`: in the usual mod
+// pattern a game file is moved aside and the mod's file then takes its name,
+// so before the session that name is rightly occupied.
+bool VacatedByEarlierMove(const std::string& path, const FileList& moves, size_t earlierThan) {
+  for (size_t i = 0; i < earlierThan && i < moves.size(); ++i)
+    if (moves[i].source == path) return true;
+  return false;
+}
+
+LeftoverStep JudgeCopy(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo) {
   LeftoverStep step{StepMethod::copy, index, false, ""};
   if (!undo.Exists(pair.destination)) return step;
   step.done = undo.Exists(pair.source) && SameContent(pair.source, pair.destination);
   if (step.done)
     undo.Remove(pair.destination);
-  else
+  else if (!VacatedByEarlierMove(pair.destination, moves, moves.size()))
     step.note = "its destination exists but does not hold its source's bytes";
   return step;
 }
 
-LeftoverStep JudgeMove(const FilePair& pair, int index, UndoSimulation& undo) {
+LeftoverStep JudgeMove(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo) {
   LeftoverStep step{StepMethod::move, index, false, ""};
   const bool source = undo.Exists(pair.source), destination = undo.Exists(pair.destination);
   step.done = !source && destination;
   if (step.done)
     undo.MoveBack(pair);
-  else if (source && destination)
+  else if (source && destination && !VacatedByEarlierMove(pair.destination, moves, static_cast<size_t>(index)))
     step.note =
         SameContent(pair.source, pair.destination)
             ? "its source and destination both exist with the same bytes (a move across file systems cut short?)"
@@ -107,8 +116,8 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
   report.steps.resize(moves.size() + copies.size());
   UndoSimulation undo;
   for (size_t j = copies.size(); j-- > 0;)
-    report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), undo);
-  for (size_t i = moves.size(); i-- > 0;) report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), undo);
+    report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), moves, undo);
+  for (size_t i = moves.size(); i-- > 0;) report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), moves, undo);
 
   const int movesDone = DonePrefix(report.steps, 0, moves.size());
   const int copiesDone = DonePrefix(report.steps, moves.size(), report.steps.size());

@@ -106,3 +106,24 @@ TEST(LeftoverStates, AChangedCopyIsLeftWhereItIsWhenTheEarlierOnesAreRestored) {
 }
 
 }  // namespace
+
+// Before any session, the usual pattern has a game file where a later step
+// puts the mod's: that name is rightly occupied, and nothing is a leftover.
+TEST(LeftoverStates, TheUsualPatternBeforeAnySessionIsClean) {
+  const std::string patterns[] = {
+      FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "a"),
+      FileElement("move", "game", "a", "mod", "a.orig") + FileElement("move", "mod", "new", "game", "a"),
+  };
+  for (const std::string& files : patterns) {
+    SCOPED_TRACE(files);
+    GameWorld world;
+    WriteFile(world.GameDir() + "/a", "the game's a");
+    WriteFile(world.ModDir() + "/new", "the mod's file");
+    world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), files));
+    const TreeSnapshot before = SnapshotTree(world.Root());
+    LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+    EXPECT_TRUE(Contains(look.out, "\"state\":\"clean\"")) << look.out;
+    LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+    EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+  }
+}
