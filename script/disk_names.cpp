@@ -99,27 +99,29 @@ void DiskNameCache::RememberDirectory(const std::string& written, Directory onDi
   m_directoriesByFoldedKey.emplace(FoldedAscii(written), written);
 }
 
-void DiskNameCache::NoteCreated(const std::string& created) {
-  const std::string path = WithoutTrailingSeparators(created);
+std::vector<std::string>* DiskNameCache::ListingAfterChange(const std::string& changed, std::string& name) {
+  const std::string path = WithoutTrailingSeparators(changed);
   Forget(path);
+  name = NameOf(path);
   const auto listing = m_listings.find(ParentOf(path));
-  if (listing == m_listings.end()) return;
-  std::vector<std::string>& entries = listing->second;
-  const std::string name = NameOf(path);
-  const auto range = std::equal_range(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
-  if (std::find(range.first, range.second, name) == range.second) entries.insert(range.second, name);
+  return listing == m_listings.end() ? nullptr : &listing->second;
+}
+
+void DiskNameCache::NoteCreated(const std::string& created) {
+  std::string name;
+  std::vector<std::string>* entries = ListingAfterChange(created, name);
+  if (!entries) return;
+  const auto range = std::equal_range(entries->begin(), entries->end(), name, LessIgnoringAsciiCase);
+  if (std::find(range.first, range.second, name) == range.second) entries->insert(range.second, name);
 }
 
 void DiskNameCache::NoteRemoved(const std::string& removed) {
-  const std::string path = WithoutTrailingSeparators(removed);
-  Forget(path);
-  const auto listing = m_listings.find(ParentOf(path));
-  if (listing == m_listings.end()) return;
-  std::vector<std::string>& entries = listing->second;
-  const std::string name = NameOf(path);
-  const auto range = std::equal_range(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
+  std::string name;
+  std::vector<std::string>* entries = ListingAfterChange(removed, name);
+  if (!entries) return;
+  const auto range = std::equal_range(entries->begin(), entries->end(), name, LessIgnoringAsciiCase);
   const auto entry = std::find(range.first, range.second, name);
-  if (entry != range.second) entries.erase(entry);
+  if (entry != range.second) entries->erase(entry);
 }
 
 // Only what leads through the changed name can have changed: a directory

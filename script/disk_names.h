@@ -38,6 +38,9 @@ class DiskNameCache {
   // Forgets the listings at or below `path` and the directories whose
   // components lead through a name that matches it without regard to case.
   void Forget(const std::string& path);
+  // Forgets what `changed` affects, and gives the listing of its directory if
+  // one was read, with the changed entry's name in `name`.
+  std::vector<std::string>* ListingAfterChange(const std::string& changed, std::string& name);
 
   std::map<std::string, std::vector<std::string>> m_listings;
   std::unordered_map<std::string, Directory> m_directories;
