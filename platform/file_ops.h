@@ -3,7 +3,8 @@
 #include <string>
 
 // The one seam through which staging touches the disk. Each operation gives 0
-// on success or the errno value that describes its failure, and logs nothing:
+// on success or the platform's error number for its failure (an errno value
+// on Linux), and logs nothing:
 // the staging code decides what the player is told. Tests substitute an
 // implementation that fails chosen steps.
 class FileOps {
