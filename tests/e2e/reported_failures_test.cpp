@@ -92,14 +92,9 @@ class UndoneSession {
     WriteFile(Mod("shaders.txt"), "mod shaders");
     WriteFile(Mod("locked/textures.txt"), "mod textures");
     mkdir(Game("data").c_str(), 0755);
-    world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
-                      XmlText(world.ModDir()) +
-                      "</moddir><modes><defaultmode>game</defaultmode></modes><files>"
-                      "<file method=\"move\"><src dir=\"mod\">locked/textures.txt</src>"
-                      "<dest dir=\"game\">textures.txt</dest></file>"
-                      "<file method=\"copy\"><src dir=\"mod\">shaders.txt</src>"
-                      "<dest dir=\"game\">data/shaders.txt</dest></file>"
-                      "</files></launcherscript>");
+    world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(),
+                                      FileElement("move", "mod", "locked/textures.txt", "game", "textures.txt") +
+                                          FileElement("copy", "mod", "shaders.txt", "game", "data/shaders.txt")));
   }
 
   std::string Mod(const std::string& name) const { return world.ModDir() + "/" + name; }

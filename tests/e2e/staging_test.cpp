@@ -20,16 +20,11 @@ class ModdedGame : public ::testing::Test {
     WriteFile(world.GameDir() + "/data/textures.txt", "original textures");
     WriteFile(world.ModDir() + "/Data/textures.txt", "mod textures");
     WriteFile(world.ModDir() + "/Data/shaders.txt", "mod shaders");
-    world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
-                      XmlText(world.ModDir()) +
-                      "</moddir><modes><defaultmode>game</defaultmode></modes><files>"
-                      "<file method=\"move\"><src dir=\"game\">data\\textures.txt</src>"
-                      "<dest dir=\"mod\">data\\textures.original.txt</dest></file>"
-                      "<file method=\"move\"><src dir=\"mod\">data\\textures.txt</src>"
-                      "<dest dir=\"game\">data\\textures.txt</dest></file>"
-                      "<file method=\"copy\"><src dir=\"mod\">data\\shaders.txt</src>"
-                      "<dest dir=\"game\">data\\shaders.txt</dest></file>"
-                      "</files></launcherscript>");
+    world.WriteScript(
+        ScriptWithFiles(world.GameDir(), world.ModDir(),
+                        FileElement("move", "game", "data\\textures.txt", "mod", "data\\textures.original.txt") +
+                            FileElement("move", "mod", "data\\textures.txt", "game", "data\\textures.txt") +
+                            FileElement("copy", "mod", "data\\shaders.txt", "game", "data\\shaders.txt")));
     gameBefore = SnapshotTree(world.GameDir());
     modBefore = SnapshotTree(world.ModDir());
   }
