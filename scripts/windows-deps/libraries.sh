@@ -27,11 +27,16 @@ fresh_dirs() {
   echo "$build"
 }
 
-# Marks library $1 complete, last, and drops what only the build needed.
+# Marks library $1 complete, last, and drops what only the build needed,
+# with what failed or interrupted builds of it left behind (the caller holds
+# the cache's lock, so no other build is under way).
 finish_library() {
-  local prefix=${keyed_dirs[$1]}
+  local prefix=${keyed_dirs[$1]} other
   rm -rf "$cache/build/$1" "$cache/src/$1"
   date -u +%FT%TZ >"$prefix/$stamp"
+  for other in "$cache/$1"-*; do
+    [[ -f $other/$stamp ]] || rm -rf "$other"
+  done
   log "$1 ready in $prefix"
 }
 
@@ -131,9 +136,14 @@ wxmsw_options=(
   --enable-button --enable-listctrl --enable-imaglist --enable-textctrl
   --enable-stattext --enable-statbmp --enable-statline --enable-collpane
   --enable-artstd --enable-image --enable-xpm --enable-display
-  # wxDateTime reads the first weekday from the registry whatever the
-  # options say.
-  --enable-regkey
+  # Needed whatever the options say: wxDateTime reads the first weekday from
+  # the registry, every top-level window has a system menu (and wxMenu needs
+  # wxMenuBar), wxBitmap checks alpha through wxDIB and wxListCtrl shows
+  # tooltips; the date control's source needs wxString from the locale code
+  # and the text control a function built only with OLE (which needs
+  # wxDataObject, which needs streams).
+  --enable-regkey --enable-menus --enable-menubar --enable-wxdib
+  --enable-tooltips --enable-intl --enable-ole --enable-dataobj --enable-streams
   # Left on by --disable-all-features; accessibility would need OLE.
   --disable-accessibility --disable-hotkey --disable-metafile
 )
