@@ -146,6 +146,9 @@ wxmsw_options=(
   --enable-tooltips --enable-intl --enable-ole --enable-dataobj --enable-streams
   # Left on by --disable-all-features; accessibility would need OLE.
   --disable-accessibility --disable-hotkey --disable-metafile
+  # The launcher's list of messages: its details box and its Copy and Save
+  # buttons. OLE's automation and ActiveX code needs wxVariant.
+  --enable-statbox --enable-clipboard --enable-filedlg --enable-variant
 )
 
 build_wxmsw() {
