@@ -1,8 +1,8 @@
-#include "platform/system_error.h"
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/system_error.h"
 
 std::string SystemErrorSuffix(int errorNumber) {
   std::string text = std::strerror(errorNumber);
@@ -11,3 +11,5 @@ std::string SystemErrorSuffix(int errorNumber) {
 }
 
 bool IsNoSuchFileError(int errorNumber) { return errorNumber == ENOENT; }
+
+int FileExistsError() { return EEXIST; }

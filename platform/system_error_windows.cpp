@@ -31,3 +31,5 @@ std::string SystemErrorSuffix(int errorNumber) {
 bool IsNoSuchFileError(int errorNumber) {
   return errorNumber == ERROR_FILE_NOT_FOUND || errorNumber == ERROR_PATH_NOT_FOUND;
 }
+
+int FileExistsError() { return ERROR_FILE_EXISTS; }

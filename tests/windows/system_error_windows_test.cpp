@@ -27,4 +27,7 @@ TEST(WindowsSystemError, NoSuchFileCoversAMissingFileAndAMissingDirectory) {
   EXPECT_FALSE(IsNoSuchFileError(0));
 }
 
+// The refusal the launcher decides itself reads as the system's own would.
+TEST(WindowsSystemError, TheFileExistsIsErrorEighty) { EXPECT_EQ(FileExistsError(), ERROR_FILE_EXISTS); }
+
 }  // namespace
