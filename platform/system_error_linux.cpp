@@ -1,8 +1,8 @@
+#include "platform/system_error.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-
-#include "platform/system_error.h"
 
 std::string SystemErrorSuffix(int errorNumber) {
   std::string text = std::strerror(errorNumber);

@@ -1,6 +1,7 @@
+#include "platform/system_error.h"
+
 #include <windows.h>
 
-#include "platform/system_error.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
