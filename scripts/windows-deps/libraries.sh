@@ -141,9 +141,11 @@ wxmsw_options=(
   # wxMenuBar), wxBitmap checks alpha through wxDIB and wxListCtrl shows
   # tooltips; the date control's source needs wxString from the locale code
   # and the text control a function built only with OLE (which needs
-  # wxDataObject, which needs streams).
+  # wxDataObject and streams, and turns on OLE automation, which needs
+  # wxVariant).
   --enable-regkey --enable-menus --enable-menubar --enable-wxdib
   --enable-tooltips --enable-intl --enable-ole --enable-dataobj --enable-streams
+  --enable-variant
   # Left on by --disable-all-features; accessibility would need OLE.
   --disable-accessibility --disable-hotkey --disable-metafile
   # The launcher's list of messages: its details box and its Copy and Save
