@@ -149,8 +149,8 @@ wxmsw_options=(
   # Left on by --disable-all-features; accessibility would need OLE.
   --disable-accessibility --disable-hotkey --disable-metafile
   # The launcher's list of messages: its details box and its Copy and Save
-  # buttons. OLE's automation and ActiveX code needs wxVariant.
-  --enable-statbox --enable-clipboard --enable-filedlg --enable-variant
+  # buttons.
+  --enable-statbox --enable-clipboard --enable-filedlg
 )
 
 build_wxmsw() {
