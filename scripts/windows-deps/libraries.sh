@@ -149,8 +149,11 @@ wxmsw_options=(
   # Left on by --disable-all-features; accessibility would need OLE.
   --disable-accessibility --disable-hotkey --disable-metafile
   # The launcher's list of messages: its details box and its Copy and Save
-  # buttons.
+  # buttons. The file dialog's sources need the directory control's tree and
+  # choice (the tree needs timers), its customisation's check box and radio
+  # button, and the themed look the check box draws with.
   --enable-statbox --enable-clipboard --enable-filedlg
+  --enable-treectrl --enable-timer --enable-choice --enable-checkbox --enable-radiobtn --enable-uxtheme
 )
 
 build_wxmsw() {
