@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "platform/session_signals.h"
+#include "platform/wide_text_windows.h"
+#include "tests/windows/windows_files.h"
 
 namespace {
 
@@ -61,6 +63,46 @@ TEST(WindowsSessionSignals, AQueryAloneStopsNothing) {
   bool started = false;
   EXPECT_TRUE(signals.RunUnlessStopped([&] { started = true; }));
   EXPECT_TRUE(started);
+}
+
+// Whether a program runs to its end within `milliseconds`.
+bool Ends(const std::wstring& commandLine, DWORD milliseconds) {
+  std::wstring line = commandLine;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  const bool ended = WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended;
+}
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// The real end of a session, as wineboot makes it: the program that watches
+// is stopped and is not ended before its roll-back is done.
+TEST(WindowsSessionSignals, WinebootEndingTheSessionWaitsForTheRollBack) {
+  if (!UnderWine()) GTEST_SKIP() << "wineboot ends Wine's session only";
+  if (GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) GTEST_SKIP() << "no display: run under xvfb-run";
+  TempFolder dir;
+  const std::string record = dir / "record.txt";
+  const std::wstring helper = WideFromUtf8(ProgramDirectory() + "\\session_end_helper.exe");
+  std::wstring line = L"\"" + helper + L"\" \"" + WideFromUtf8(record) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  for (int wait = 0; wait < 200 && ReadFileText(record).empty(); ++wait) Sleep(50);
+  ASSERT_EQ(ReadFileText(record), "ready\n");
+
+  EXPECT_TRUE(Ends(L"wineboot.exe --end-session", 60000));
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(ReadFileText(record), "ready\nstopped\nrolled back\n");
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
 }
 
 }  // namespace
