@@ -11,3 +11,7 @@ std::string SystemErrorSuffix(int errorNumber);
 // Whether `errorNumber` says that the file or one of its directories does
 // not exist.
 bool IsNoSuchFileError(int errorNumber);
+
+// The platform's error number for "the file exists", for a refusal the
+// launcher decides itself.
+int FileExistsError();

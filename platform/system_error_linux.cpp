@@ -11,3 +11,5 @@ std::string SystemErrorSuffix(int errorNumber) {
 }
 
 bool IsNoSuchFileError(int errorNumber) { return errorNumber == ENOENT; }
+
+int FileExistsError() { return EEXIST; }

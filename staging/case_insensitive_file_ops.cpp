@@ -1,7 +1,6 @@
 #include "staging/case_insensitive_file_ops.h"
 
-#include <cerrno>
-
+#include "platform/system_error.h"
 #include "script/disk_names.h"
 
 template <typename Operation>
@@ -9,7 +8,7 @@ int CaseInsensitiveFileOps::Create(const std::string& from, const std::string& t
                                    Operation operation) {
   const std::string source = OnDiskPath(from, m_names);
   const std::string destination = OnDiskPath(to, m_names);
-  if (MatchesSeveralEntries(destination, m_names)) return EEXIST;
+  if (MatchesSeveralEntries(destination, m_names)) return FileExistsError();
   const int error = operation(source, destination);
   if (error != 0) return error;
   if (removesSource) m_names.NoteRemoved(source);
@@ -39,6 +38,6 @@ int CaseInsensitiveFileOps::Remove(const std::string& path) {
   const std::string onDisk = OnDiskPath(path, m_names);
   const int error = m_target.Remove(onDisk);
   // Gone either way: removed now, or by someone else before.
-  if (error == 0 || error == ENOENT) m_names.NoteRemoved(onDisk);
+  if (error == 0 || IsNoSuchFileError(error)) m_names.NoteRemoved(onDisk);
   return error;
 }

@@ -1,0 +1,106 @@
+#include "platform/file_ops_windows.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/file_ops.h"
+#include "platform/system_error.h"
+#include "platform/wide_text_windows.h"
+#include "tests/windows/windows_files.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+FILETIME LastWriteTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data);
+  return data.ftLastWriteTime;
+}
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
+
+// The system may say "already exists" (Wine: 183) or "the file exists" (80).
+bool SaysItExists(int error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
+TEST(WindowsFileOps, RenameNeverReplacesAnExistingFile) {
+  TempFolder dir;
+  WriteFileText(dir / "mod.ini", "mod");
+  WriteFileText(dir / "game.ini", "game");
+  EXPECT_PRED1(SaysItExists, SystemFileOps().RenameNoReplace(dir / "mod.ini", dir / "game.ini"));
+  EXPECT_EQ(ReadFileText(dir / "mod.ini"), "mod");
+  EXPECT_EQ(ReadFileText(dir / "game.ini"), "game");
+
+  EXPECT_EQ(SystemFileOps().RenameNoReplace(dir / "mod.ini", dir / "free.ini"), 0);
+  EXPECT_EQ(NamesIn(dir.Path()), (Names{"free.ini", "game.ini"}));
+  EXPECT_EQ(ReadFileText(dir / "free.ini"), "mod");
+}
+
+// Both copies never replace, and leave no temporary file behind whether
+// they succeed or fail.
+TEST(WindowsFileOps, CopiesNeverReplaceAndLeaveNothingBehind) {
+  for (const bool forMove : {false, true}) {
+    SCOPED_TRACE(forMove ? "CopyForMove" : "CopyNoReplace");
+    TempFolder dir;
+    auto copy = [forMove](const std::string& from, const std::string& to) {
+      return forMove ? SystemFileOps().CopyForMove(from, to) : SystemFileOps().CopyNoReplace(from, to);
+    };
+    const std::string data(300000, 'x');
+    WriteFileText(dir / "mod.dat", data);
+    WriteFileText(dir / "game.dat", "game");
+    EXPECT_EQ(copy(dir / "mod.dat", dir / "game.dat"), ERROR_FILE_EXISTS);
+    EXPECT_EQ(ReadFileText(dir / "game.dat"), "game");
+    EXPECT_TRUE(IsNoSuchFileError(copy(dir / "mod.dat", dir / "missing\\new.dat")));
+    EXPECT_TRUE(IsNoSuchFileError(copy(dir / "absent.dat", dir / "new.dat")));
+    EXPECT_EQ(NamesIn(dir.Path()), (Names{"game.dat", "mod.dat"}));
+
+    EXPECT_EQ(copy(dir / "mod.dat", dir / "new.dat"), 0);
+    EXPECT_EQ(ReadFileText(dir / "new.dat"), data);
+    EXPECT_EQ(ReadFileText(dir / "mod.dat"), data);
+    EXPECT_EQ(NamesIn(dir.Path()), (Names{"game.dat", "mod.dat", "new.dat"}));
+  }
+}
+
+// A source the system cannot read (held open without sharing, here) fails
+// the copy before anything appears under the destination's name.
+TEST(WindowsFileOps, AFailedCopyLeavesNoPartialFile) {
+  TempFolder dir;
+  WriteFileText(dir / "mod.dat", std::string(100000, 'm'));
+  HANDLE held = CreateFileW(WideFromUtf8(dir / "mod.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(SystemFileOps().CopyNoReplace(dir / "mod.dat", dir / "new.dat"), ERROR_SHARING_VIOLATION);
+  CloseHandle(held);
+  EXPECT_EQ(NamesIn(dir.Path()), (Names{"mod.dat"}));
+}
+
+TEST(WindowsFileOps, TheCopyOfAMoveKeepsTheLastWriteTimeAndAttributes) {
+  TempFolder dir;
+  WriteFileText(dir / "mod.dat", "mod");
+  const FILETIME old = {0x5D8A0000, 0x01C0E3F4};  // in 2001
+  HANDLE file = CreateFileW(WideFromUtf8(dir / "mod.dat").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  SetFileTime(file, nullptr, nullptr, &old);
+  CloseHandle(file);
+  SetFileAttributesW(WideFromUtf8(dir / "mod.dat").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+
+  ASSERT_EQ(SystemFileOps().CopyForMove(dir / "mod.dat", dir / "moved.dat"), 0);
+  const FILETIME copied = LastWriteTime(dir / "moved.dat");
+  EXPECT_EQ(CompareFileTime(&old, &copied), 0);
+  EXPECT_EQ(Attributes(dir / "moved.dat") & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+            static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+}
+
+// Roll-back removes what staging made, a read-only copy included.
+TEST(WindowsFileOps, RemovesFilesReadOnlyOnesIncluded) {
+  TempFolder dir;
+  WriteFileText(dir / "plain.dat", "p");
+  WriteFileText(dir / "locked.dat", "l");
+  SetFileAttributesW(WideFromUtf8(dir / "locked.dat").c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(SystemFileOps().Remove(dir / "plain.dat"), 0);
+  EXPECT_EQ(SystemFileOps().Remove(dir / "locked.dat"), 0);
+  EXPECT_EQ(NamesIn(dir.Path()), Names{});
+  EXPECT_TRUE(IsNoSuchFileError(SystemFileOps().Remove(dir / "plain.dat")));
+}
+
+}  // namespace
