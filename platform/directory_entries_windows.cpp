@@ -1,7 +1,6 @@
-#include "platform/directory_entries.h"
-
 #include <windows.h>
 
+#include "platform/directory_entries.h"
 #include "platform/wide_text_windows.h"
 
 std::vector<std::string> DirectoryEntryNames(const std::string& directory) {

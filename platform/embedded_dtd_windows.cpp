@@ -1,7 +1,6 @@
-#include "platform/embedded_dtd.h"
-
 #include <windows.h>
 
+#include "platform/embedded_dtd.h"
 #include "report/report_error.h"
 
 // The DTD is resource 101 of type TEXTFILE in the launcher's own executable

@@ -1,11 +1,10 @@
-#include "platform/file_read.h"
-
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "platform/file_read.h"
 #include "platform/wide_text_windows.h"
 
 namespace {

@@ -1,7 +1,6 @@
-#include "platform/process.h"
-
 #include <windows.h>
 
+#include "platform/process.h"
 #include "platform/session_wait_windows.h"
 #include "platform/wide_text_windows.h"
 

@@ -1,9 +1,8 @@
-#include "platform/session_signals.h"
-
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "platform/session_signals.h"
 #include "platform/session_wait_windows.h"
 
 // The Windows counterpart of the stop signals is the end of the user's

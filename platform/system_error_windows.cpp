@@ -1,7 +1,6 @@
-#include "platform/system_error.h"
-
 #include <windows.h>
 
+#include "platform/system_error.h"
 #include "platform/wide_text_windows.h"
 
 namespace {

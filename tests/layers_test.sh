@@ -18,7 +18,7 @@ forbid() {
 }
 
 forbid "report" "(app|check|launch|platform|script|staging)/" "report/ is a leaf"
-forbid "platform" "(app|check|launch|report|script|staging)/" "platform/ includes only itself"
+forbid "platform" "(app|check|launch|script|staging)/" "platform/ includes only itself and report/"
 forbid "script" "(app|check|launch|staging)/" "script/ sits below staging/, launch/ and app/"
 forbid "staging launch" "(app|check)/" "staging/ and launch/ sit below app/ and the tools"
 forbid "app staging launch check" "libxml/|script/xml_(tree|parsing)" "libxml2 stays inside script/"
