@@ -8,6 +8,10 @@
 struct FileContent {
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
+
+  // Makes room for `newSize` bytes, keeping the first `filled`; false when
+  // memory is short. Readers grow the block as a file turns out longer.
+  bool Grow(std::size_t filled, std::size_t newSize);
 };
 
 // Why a whole file could not be read: at most one of the two is set, to the

@@ -2,32 +2,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <new>
 
 #include "platform/file_read.h"
 #include "platform/regular_file_linux.h"
 
 namespace {
 
-// Room for `size` bytes with what is filled kept; false when memory is short.
-bool Grow(FileContent& content, std::size_t filled, std::size_t size) {
-  std::unique_ptr<char[]> larger(new (std::nothrow) char[size]);
-  if (!larger) return false;
-  if (filled > 0) std::memcpy(larger.get(), content.bytes.get(), filled);
-  content.bytes = std::move(larger);
-  content.size = size;
-  return true;
-}
-
 // Gives 0 or the errno of a failed read.
 int ReadToEnd(int fd, const struct stat& info, FileContent& content) {
   // One byte more than the reported size, so that the usual file is read in
   // one go and its end seen without growing; files under /proc report 0.
   std::size_t filled = 0;
-  if (!Grow(content, 0, static_cast<std::size_t>(info.st_size) + 1)) return ENOMEM;
+  if (!content.Grow(0, static_cast<std::size_t>(info.st_size) + 1)) return ENOMEM;
   for (;;) {
-    if (filled == content.size && !Grow(content, filled, content.size * 2)) return ENOMEM;
+    if (filled == content.size && !content.Grow(filled, content.size * 2)) return ENOMEM;
     const ssize_t count = read(fd, content.bytes.get() + filled, content.size - filled);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return errno;

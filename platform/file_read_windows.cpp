@@ -1,8 +1,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 #include "platform/file_read.h"
 #include "platform/wide_text_windows.h"
@@ -25,16 +23,6 @@ class Handle {
   HANDLE m_handle;
 };
 
-// Room for `size` bytes with what is filled kept; false when memory is short.
-bool Grow(FileContent& content, std::size_t filled, std::size_t size) {
-  std::unique_ptr<char[]> larger(new (std::nothrow) char[size]);
-  if (!larger) return false;
-  if (filled > 0) std::memcpy(larger.get(), content.bytes.get(), filled);
-  content.bytes = std::move(larger);
-  content.size = size;
-  return true;
-}
-
 // Gives 0 or the error of a failed read.
 int ReadToEnd(HANDLE file, FileContent& content) {
   LARGE_INTEGER size;
@@ -42,9 +30,9 @@ int ReadToEnd(HANDLE file, FileContent& content) {
   // One byte more than the reported size, so that the usual file is read in
   // one go and its end seen without growing.
   std::size_t filled = 0;
-  if (!Grow(content, 0, static_cast<std::size_t>(size.QuadPart) + 1)) return ERROR_NOT_ENOUGH_MEMORY;
+  if (!content.Grow(0, static_cast<std::size_t>(size.QuadPart) + 1)) return ERROR_NOT_ENOUGH_MEMORY;
   for (;;) {
-    if (filled == content.size && !Grow(content, filled, content.size * 2)) return ERROR_NOT_ENOUGH_MEMORY;
+    if (filled == content.size && !content.Grow(filled, content.size * 2)) return ERROR_NOT_ENOUGH_MEMORY;
     const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(content.size - filled, 1u << 30));
     DWORD count = 0;
     if (!ReadFile(file, content.bytes.get() + filled, wanted, &count, nullptr)) return static_cast<int>(GetLastError());
