@@ -2,6 +2,7 @@
 // game process and the game directory left as it was found.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 
 #include "platform/system_error.h"
@@ -12,6 +13,15 @@ namespace {
 
 using Tree = std::map<std::string, std::string>;
 
+// A file as a snapshot keeps it: its content, or for a program its size and
+// a hash, which keep failure reports readable.
+std::string Fingerprint(const std::string& content) {
+  if (content.size() <= 256) return content;
+  std::uint64_t hash = 14695981039346656037u;
+  for (const unsigned char c : content) hash = (hash ^ c) * 1099511628211u;
+  return "<" + std::to_string(content.size()) + " bytes, hash " + std::to_string(hash) + ">";
+}
+
 // Every file below `directory` with its content, and every folder, by its
 // path relative to `directory`.
 void AddTree(const std::string& directory, const std::string& prefix, Tree& tree) {
@@ -21,7 +31,7 @@ void AddTree(const std::string& directory, const std::string& prefix, Tree& tree
       tree[prefix + name + "\\"] = "<folder>";
       AddTree(path, prefix + name + "\\", tree);
     } else {
-      tree[prefix + name] = ReadFileText(path);
+      tree[prefix + name] = Fingerprint(ReadFileText(path));
     }
   }
 }
@@ -175,16 +185,17 @@ bool RunToEnd(const std::wstring& commandLine, DWORD milliseconds) {
 TEST_F(Session, TheEndOfTheUsersSessionRollsBackFirst) {
   if (!UnderWine()) GTEST_SKIP() << "wineboot ends Wine's session only";
   VantorRun running = Run("");
-  running.env[L"VANTOR_GAME_SLEEP_MS"] = "4000";
+  running.env[L"VANTOR_GAME_SLEEP_MS"] = "3000";
   VantorProcess vantor(running);
   ASSERT_TRUE(vantor.Started());
   ASSERT_EQ(AwaitFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
 
+  // The session ends only once the launcher has answered, after its roll-back.
   EXPECT_TRUE(RunToEnd(L"wineboot.exe --end-session", 60000));
+  ExpectLeftAsFound();
   const VantorOutcome run = vantor.Finish();
   ASSERT_TRUE(run.ended);
   EXPECT_TRUE(run.dialogs.empty());
-  ExpectLeftAsFound();
 }
 
 }  // namespace
