@@ -3,6 +3,8 @@
 // After windows.h, which it needs.
 #include <objbase.h>
 
+#include <thread>
+
 #include "platform/process_setup.h"
 
 namespace {
@@ -15,15 +17,20 @@ HRESULT InitialiseComAgain() {
   return result;
 }
 
+// On a thread of its own: COM is set up per thread, and the test program's
+// main thread has it already.
 TEST(WindowsProcessSetUp, TurnsOffTheSystemsBoxesAndHoldsComWhileItLives) {
   const UINT before = GetErrorMode();
-  {
-    const ProcessSetUp setUp;
-    EXPECT_EQ(GetErrorMode() & (SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX),
-              static_cast<UINT>(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX));
-    EXPECT_EQ(InitialiseComAgain(), S_FALSE);
-  }
-  EXPECT_EQ(InitialiseComAgain(), S_OK);
+  std::thread([] {
+    EXPECT_EQ(InitialiseComAgain(), S_OK);
+    {
+      const ProcessSetUp setUp;
+      EXPECT_EQ(GetErrorMode() & (SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX),
+                static_cast<UINT>(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX));
+      EXPECT_EQ(InitialiseComAgain(), S_FALSE);
+    }
+    EXPECT_EQ(InitialiseComAgain(), S_OK);
+  }).join();
   SetErrorMode(before);
 }
 
