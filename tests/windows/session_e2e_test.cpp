@@ -1,6 +1,10 @@
 // Whole sessions of vantor.exe under Wine: the mod's files staged for a real
 // game process and the game directory left as it was found.
+#include <windows.h>
+// windows.h first: these need its types.
 #include <gtest/gtest.h>
+#include <objidl.h>
+#include <shlobj.h>
 
 #include <cstdint>
 #include <map>
@@ -63,11 +67,13 @@ class Session : public ::testing::Test {
     m_before = Snapshot(m_dir.Path());
   }
 
-  // The session's script, with `extraFiles` after its own file entries.
-  std::string Script(const std::string& extraFiles) const {
-    return "<launcherscript><gamedir>" + Game("") +
-           "</gamedir><moddir>Mod</moddir><modes>"
-           "<defaultmode>game.exe</defaultmode><mode param=\"edit\">Tools\\editor.exe</mode>"
+  // The session's script, with `extraFiles` after its own file entries; the
+  // game folder and the default mode's game as written, when given.
+  std::string Script(const std::string& extraFiles, const std::string& gameDir = "",
+                     const std::string& game = "game.exe") const {
+    return "<launcherscript><gamedir>" + (gameDir.empty() ? Game("") : gameDir) +
+           "</gamedir><moddir>Mod</moddir><modes><defaultmode>" + game +
+           "</defaultmode><mode param=\"edit\">Tools\\editor.exe</mode>"
            "<mode param=\"gone\">No Game.exe</mode></modes><files>"
            "<file method=\"move\"><src dir=\"game\">config.ini</src><dest dir=\"game\">config.ini.orig</dest></file>"
            "<file method=\"move\"><src dir=\"mod\">data.pak</src><dest dir=\"game\">data.pak</dest></file>"
@@ -126,6 +132,34 @@ TEST_F(Session, TheGameSeesTheModAndEverythingIsRolledBack) {
     EXPECT_EQ(ReadFileText(Record()), GameRecord(c.commandLine));
     ExpectLeftAsFound();
   }
+}
+
+// Saves a shell shortcut at `path` that leads to `target`.
+void SaveShortcut(const std::string& path, const std::string& target) {
+  IShellLinkW* link = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                             reinterpret_cast<void**>(&link)),
+            S_OK);
+  IPersistFile* file = nullptr;
+  EXPECT_EQ(link->SetPath(WideFromUtf8(target).c_str()), S_OK);
+  EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
+  EXPECT_EQ(file->Save(WideFromUtf8(path).c_str(), TRUE), S_OK);
+  file->Release();
+  link->Release();
+}
+
+// A game folder reached through a shortcut, and a game named in other
+// letters than on disk: the game's path is the real one, as on disk.
+TEST_F(Session, AShortcutAndLetterCaseLeadToTheGameAsOnDisk) {
+  SaveShortcut(m_dir / "Game.lnk", Game(""));
+  WriteFileText(m_dir / "shortcut.xml", Script("", m_dir / "Game.lnk", "GAME.EXE"));
+  m_before = Snapshot(m_dir.Path());
+  const VantorOutcome run = RunVantor(Run(" -f shortcut.xml"));
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
+  ExpectLeftAsFound();
 }
 
 TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
