@@ -53,7 +53,14 @@ const CommandLineCase kCases[] = {
     {" -hf", "", nullptr, true},
 };
 
-TEST(VantorCommandLine, StartUpReadsTheWindowsCommandLine) {
+class VantorCommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+  }
+};
+
+TEST_F(VantorCommandLine, StartUpReadsTheWindowsCommandLine) {
   TempFolder dir;
   for (const char* name : {"default.xml", "other.xml", "my script.xml", "\xce\xa9 \xc3\xa9.xml"})
     WriteFileText(dir / name, kScript);
@@ -74,7 +81,7 @@ TEST(VantorCommandLine, StartUpReadsTheWindowsCommandLine) {
 }
 
 // Without -f the script is default.xml in the current directory.
-TEST(VantorCommandLine, NoArgumentsReadDefaultXml) {
+TEST_F(VantorCommandLine, NoArgumentsReadDefaultXml) {
   TempFolder dir;
   const VantorOutcome run = RunVantor({.arguments = "", .directory = dir.Path()});
   ASSERT_TRUE(run.ended);

@@ -52,6 +52,7 @@ Tree Snapshot(const std::string& directory) {
 class Session : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
     CreateDirectoryW(WideFromUtf8(m_dir / "Game Dir").c_str(), nullptr);
     CreateDirectoryW(WideFromUtf8(m_dir / "Game Dir\\Tools").c_str(), nullptr);
     CreateDirectoryW(WideFromUtf8(m_dir / "Mod").c_str(), nullptr);

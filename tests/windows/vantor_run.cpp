@@ -102,6 +102,8 @@ VantorOutcome RunVantor(const VantorRun& run) { return VantorProcess(run).Finish
 std::string ProbePath() { return ProgramDirectory() + "\\probe\\vantor.exe"; }
 std::string TestGamePath() { return ProgramDirectory() + "\\test_game.exe"; }
 
+bool HaveDisplay() { return GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) != 0; }
+
 std::string AwaitFileText(const std::string& path, DWORD milliseconds) {
   std::string text;
   for (DWORD waited = 0; (text = ReadFileText(path)).empty() && waited < milliseconds; waited += 50) Sleep(50);

@@ -60,5 +60,9 @@ VantorOutcome RunVantor(const VantorRun& run);
 std::string ProbePath();
 std::string TestGamePath();
 
+// Whether Wine has a display to make windows on. Without one the toolkit
+// cannot even create a box, recorded or not: run under xvfb-run.
+bool HaveDisplay();
+
 // Polls until `path` has content, at most `milliseconds`; its content.
 std::string AwaitFileText(const std::string& path, DWORD milliseconds = 20000);
