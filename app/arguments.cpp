@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include "platform/process_arguments.h"
+#include "platform/process_setup.h"
+
 namespace {
 
 const wxMBConv& ByteKeepingUtf8() {
@@ -15,14 +18,16 @@ const wxMBConv& ByteKeepingUtf8() {
 }  // namespace
 
 int RunLauncherProcess(int argc, char** argv) {
+  const ProcessSetUp setUp;
   std::vector<wxWCharBuffer> converted;
   std::vector<wxChar*> wideArgv;
-  for (int i = 0; i < argc; ++i) {
-    converted.push_back(ByteKeepingUtf8().cMB2WC(argv[i]));
+  for (const std::string& argument : ProcessArguments(argc, argv)) {
+    converted.push_back(ByteKeepingUtf8().cMB2WC(argument.c_str()));
     wideArgv.push_back(converted.back().data());
   }
+  int count = static_cast<int>(converted.size());
   wideArgv.push_back(nullptr);
-  return wxEntry(argc, wideArgv.data());
+  return wxEntry(count, wideArgv.data());
 }
 
 std::string ArgumentBytes(const wxString& value) {

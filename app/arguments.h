@@ -9,7 +9,8 @@
 // neither be dropped nor altered, so they are converted with a mapping that
 // keeps every byte and is undone exactly by ArgumentBytes.
 
-// Runs the launcher's application on the raw process arguments.
+// Runs the launcher's application on the process's own arguments (argv on
+// Linux, the wide command line on Windows), the process set up for it first.
 int RunLauncherProcess(int argc, char** argv);
 
 // The bytes the player wrote for an argument value.

@@ -1,0 +1,4 @@
+#include "platform/process_setup.h"
+
+ProcessSetUp::ProcessSetUp() = default;
+ProcessSetUp::~ProcessSetUp() = default;

@@ -1,0 +1,236 @@
+// Whole sessions of vantor.exe under Wine: the mod's files staged for a real
+// game process and the game directory left as it was found.
+#include <windows.h>
+// windows.h first: these need its types.
+#include <gtest/gtest.h>
+#include <objidl.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <map>
+
+#include "platform/system_error.h"
+#include "platform/wide_text_windows.h"
+#include "tests/windows/vantor_run.h"
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+// A file as a snapshot keeps it: its content, or for a program its size and
+// a hash, which keep failure reports readable.
+std::string Fingerprint(const std::string& content) {
+  if (content.size() <= 256) return content;
+  std::uint64_t hash = 14695981039346656037u;
+  for (const unsigned char c : content) hash = (hash ^ c) * 1099511628211u;
+  return "<" + std::to_string(content.size()) + " bytes, hash " + std::to_string(hash) + ">";
+}
+
+// Every file below `directory` with its content, and every folder, by its
+// path relative to `directory`.
+void AddTree(const std::string& directory, const std::string& prefix, Tree& tree) {
+  for (const std::string& name : NamesIn(directory)) {
+    const std::string path = directory + "\\" + name;
+    if (GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+      tree[prefix + name + "\\"] = "<folder>";
+      AddTree(path, prefix + name + "\\", tree);
+    } else {
+      tree[prefix + name] = Fingerprint(ReadFileText(path));
+    }
+  }
+}
+
+Tree Snapshot(const std::string& directory) {
+  Tree tree;
+  AddTree(directory, "", tree);
+  return tree;
+}
+
+// A game folder with a space in its name, so that the game's path is quoted,
+// and a mod folder. The mod moves the game's config.ini aside, copies its own
+// in its place and moves its data.pak into the game folder.
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+    CreateDirectoryW(WideFromUtf8(m_dir / "Game Dir").c_str(), nullptr);
+    CreateDirectoryW(WideFromUtf8(m_dir / "Game Dir\\Tools").c_str(), nullptr);
+    CreateDirectoryW(WideFromUtf8(m_dir / "Mod").c_str(), nullptr);
+    for (const char* game : {"Game Dir\\game.exe", "Game Dir\\Tools\\editor.exe"})
+      ASSERT_TRUE(CopyFileW(WideFromUtf8(TestGamePath()).c_str(), WideFromUtf8(m_dir / game).c_str(), TRUE));
+    WriteFileText(m_dir / "Game Dir\\config.ini", "game config");
+    WriteFileText(m_dir / "Game Dir\\readme.txt", "game readme");
+    WriteFileText(m_dir / "Mod\\config.ini", "mod config");
+    WriteFileText(m_dir / "Mod\\data.pak", "mod data");
+    WriteFileText(m_dir / "Mod\\readme.txt", "mod readme");
+    // The game folder absolute, the mod folder relative to the current one.
+    WriteFileText(m_dir / "default.xml", Script(""));
+    m_before = Snapshot(m_dir.Path());
+  }
+
+  // The session's script, with `extraFiles` after its own file entries; the
+  // game folder and the default mode's game as written, when given.
+  std::string Script(const std::string& extraFiles, const std::string& gameDir = "",
+                     const std::string& game = "game.exe") const {
+    return "<launcherscript><gamedir>" + (gameDir.empty() ? Game("") : gameDir) +
+           "</gamedir><moddir>Mod</moddir><modes><defaultmode>" + game +
+           "</defaultmode><mode param=\"edit\">Tools\\editor.exe</mode>"
+           "<mode param=\"gone\">No Game.exe</mode></modes><files>"
+           "<file method=\"move\"><src dir=\"game\">config.ini</src><dest dir=\"game\">config.ini.orig</dest></file>"
+           "<file method=\"move\"><src dir=\"mod\">data.pak</src><dest dir=\"game\">data.pak</dest></file>"
+           "<file method=\"copy\"><src dir=\"mod\">config.ini</src><dest dir=\"game\">config.ini</dest></file>" +
+           extraFiles + "</files></launcherscript>";
+  }
+
+  std::string Game(const std::string& name) const { return m_dir / ("Game Dir\\" + name); }
+  std::string Record() const { return m_dir / "game record.txt"; }
+
+  VantorRun Run(const std::string& arguments) const {
+    return {.arguments = arguments,
+            .directory = m_dir.Path(),
+            .env = {{L"VANTOR_GAME_RECORD", Record()},
+                    {L"VANTOR_GAME_LOOK", Game("config.ini") + "|" + Game("config.ini.orig") + "|" + Game("data.pak") +
+                                              "|" + (m_dir / "Mod\\data.pak")}}};
+  }
+
+  // What the game records when it was started with `commandLine`.
+  std::string GameRecord(const std::string& commandLine) const {
+    return "cmdline=" + commandLine + "\ncwd=" + m_dir.Path() + "\nerrormode=0\nfile " + Game("config.ini") +
+           "=mod config\nfile " + Game("config.ini.orig") + "=game config\nfile " + Game("data.pak") +
+           "=mod data\nfile " + (m_dir / "Mod\\data.pak") + "=<missing>\n";
+  }
+
+  void ExpectLeftAsFound() {
+    DeleteFileW(WideFromUtf8(Record()).c_str());
+    EXPECT_EQ(Snapshot(m_dir.Path()), m_before);
+  }
+
+  TempFolder m_dir;
+  Tree m_before;
+};
+
+// The game sees the mod in place, started with exactly the command line the
+// options ask for, in the launcher's current directory, with the system's
+// error boxes back; afterwards every file is where it was.
+TEST_F(Session, TheGameSeesTheModAndEverythingIsRolledBack) {
+  const std::string game = "\"" + Game("game.exe") + "\"";
+  const struct {
+    const char* arguments;
+    std::string commandLine;
+  } cases[] = {
+      {"", game},
+      {" -p -win", game + " -win"},
+      {" -p=", game + " "},
+      {" -f default.xml -p \"-win  -quickstart\"", game + " -win  -quickstart"},
+      {" -m edit -p \"\xce\xa9\"", "\"" + Game("Tools\\editor.exe") + "\" \xce\xa9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const VantorOutcome run = RunVantor(Run(c.arguments));
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+    EXPECT_EQ(ReadFileText(Record()), GameRecord(c.commandLine));
+    ExpectLeftAsFound();
+  }
+}
+
+// Saves a shell shortcut at `path` that leads to `target`.
+void SaveShortcut(const std::string& path, const std::string& target) {
+  IShellLinkW* link = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                             reinterpret_cast<void**>(&link)),
+            S_OK);
+  IPersistFile* file = nullptr;
+  EXPECT_EQ(link->SetPath(WideFromUtf8(target).c_str()), S_OK);
+  EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
+  EXPECT_EQ(file->Save(WideFromUtf8(path).c_str(), TRUE), S_OK);
+  file->Release();
+  link->Release();
+}
+
+// A game folder reached through a shortcut, and a game named in other
+// letters than on disk: the game's path is the real one, as on disk.
+TEST_F(Session, AShortcutAndLetterCaseLeadToTheGameAsOnDisk) {
+  SaveShortcut(m_dir / "Game.lnk", Game(""));
+  WriteFileText(m_dir / "shortcut.xml", Script("", m_dir / "Game.lnk", "GAME.EXE"));
+  m_before = Snapshot(m_dir.Path());
+  const VantorOutcome run = RunVantor(Run(" -f shortcut.xml"));
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
+  ExpectLeftAsFound();
+}
+
+TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
+  const VantorOutcome run = RunVantor(Run(" -m gone"));
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_EQ(run.dialogs[0].title, "Vantor Error");
+  EXPECT_EQ(run.dialogs[0].message,
+            "Execution of command '\"" + Game("No Game.exe") + "\"' failed" + SystemErrorSuffix(2));
+  ExpectLeftAsFound();
+}
+
+// A step onto a file that exists fails, whether a copy or a move; the game
+// does not start and the steps done before it are undone.
+TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
+  const std::string readme = Game("readme.txt");
+  const std::string modReadme = m_dir / "Mod\\readme.txt";
+  for (const char* method : {"copy", "move"}) {
+    SCOPED_TRACE(method);
+    WriteFileText(m_dir / "failing.xml",
+                  Script(std::string("<file method=\"") + method +
+                         "\"><src dir=\"mod\">readme.txt</src><dest dir=\"game\">readme.txt</dest></file>"));
+    m_before = Snapshot(m_dir.Path());
+    const VantorOutcome run = RunVantor(Run(" -f failing.xml"));
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 0u);
+    ASSERT_EQ(run.dialogs.size(), 1u);
+    const std::string failed = "Failed to copy the file '" + modReadme + "' to '" + readme + "'";
+    // ERROR_FILE_EXISTS on Windows, ERROR_ALREADY_EXISTS under Wine.
+    EXPECT_TRUE(run.dialogs[0].message == failed + SystemErrorSuffix(80) ||
+                run.dialogs[0].message == failed + SystemErrorSuffix(183))
+        << run.dialogs[0].message;
+    EXPECT_FALSE(Exists(Record()));
+    ExpectLeftAsFound();
+  }
+}
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// Runs a program to its end, at most `milliseconds`; whether it ended.
+bool RunToEnd(const std::wstring& commandLine, DWORD milliseconds) {
+  std::wstring line = commandLine;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  const bool ended = WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended;
+}
+
+// The player's session ends (log-off, shutdown) while the game runs: the
+// staging is undone before the launcher's process is let go.
+TEST_F(Session, TheEndOfTheUsersSessionRollsBackFirst) {
+  if (!UnderWine()) GTEST_SKIP() << "wineboot ends Wine's session only";
+  VantorRun running = Run("");
+  running.env[L"VANTOR_GAME_SLEEP_MS"] = "3000";
+  VantorProcess vantor(running);
+  ASSERT_TRUE(vantor.Started());
+  ASSERT_EQ(AwaitFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
+
+  // The session ends only once the launcher has answered, after its roll-back.
+  EXPECT_TRUE(RunToEnd(L"wineboot.exe --end-session", 60000));
+  ExpectLeftAsFound();
+  const VantorOutcome run = vantor.Finish();
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.dialogs.empty());
+}
+
+}  // namespace
