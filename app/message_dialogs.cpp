@@ -1,5 +1,6 @@
 #include "app/message_dialogs.h"
 
+#include <wx/arrstr.h>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -37,6 +38,35 @@ wxBitmap IconBitmap(MessageIcon icon) {
   return wxArtProvider::GetBitmap(icon == MessageIcon::error ? wxART_ERROR : wxART_INFORMATION, wxART_MESSAGE_BOX);
 }
 
+// Tabs as the label shows them, at every eighth column. Only text holding
+// tabs is set in a fixed-width font, where this spacing is exact.
+wxString TabsExpanded(const wxString& line) {
+  wxString expanded;
+  for (const wxUniChar c : line) {
+    if (c == '\t')
+      expanded.append(8 - expanded.length() % 8, ' ');
+    else
+      expanded += c;
+  }
+  return expanded;
+}
+
+// The room `line` (no line break) takes in `label`'s font. Measured line by
+// line: Windows measures a line break and a tab as glyphs, not as layout.
+wxSize LineExtent(const wxWindow* label, const wxString& line) {
+  return line.empty() ? wxSize(0, label->GetCharHeight()) : label->GetTextExtent(TabsExpanded(line));
+}
+
+wxSize LinesExtent(const wxWindow* label, const wxString& text) {
+  wxSize extent;
+  for (const wxString& line : wxSplit(text, '\n', '\0')) {
+    const wxSize lineExtent = LineExtent(label, line);
+    extent.x = std::max(extent.x, lineExtent.x);
+    extent.y += lineExtent.y;
+  }
+  return extent;
+}
+
 // A label holding `text` wrapped to `width`. A text taller than `maxHeight`
 // goes into a scrolling text view instead, which wraps it to the same width.
 wxWindow* WrappedText(wxWindow* parent, const wxString& text, int width, int maxHeight) {
@@ -45,12 +75,12 @@ wxWindow* WrappedText(wxWindow* parent, const wxString& text, int width, int max
   // A piece longer in characters than the width in pixels cannot fit; this
   // spares measuring whole kilobytes of a long name.
   const TextMeasure measure = [label, width](const wxString& piece) {
-    return static_cast<int>(piece.length()) > width ? width + 1 : label->GetTextExtent(piece).x;
+    return static_cast<int>(piece.length()) > width ? width + 1 : LineExtent(label, piece).x;
   };
   const wxString wrapped = WrapToWidth(text, width, measure);
   // GTK would wrap the label again at a width of its own choosing; given the
   // room the lines take (and a pixel to spare for rounding), it keeps them.
-  const wxSize lines = label->GetTextExtent(wrapped);
+  const wxSize lines = LinesExtent(label, wrapped);
   if (lines.y <= maxHeight) {
     label->SetLabelText(wrapped);
     label->SetMinSize(wxSize(lines.x + 2, lines.y));
