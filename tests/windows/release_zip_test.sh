@@ -54,6 +54,10 @@ grep -q "Vantor $version for Windows" "$top/README.txt" || fail "README.txt does
 [[ $session == --session ]] || { echo "the zip holds what it should"; exit 0; }
 
 # The example as README.txt tells a player to try it, from the example folder.
+# A prefix of its own without a display: a failure then ends vantor.exe
+# instead of leaving its error box open, on the display other tests share.
+export WINEPREFIX=$build/wineprefix-release
+unset DISPLAY
 tree() { (cd "$top/example" && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 before=$(tree)
 status=0
