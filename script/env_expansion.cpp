@@ -1,6 +1,6 @@
 #include "script/env_expansion.h"
 
-#include <cstdlib>
+#include "platform/environment.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ std::string ExpandEnvironmentReferences(const std::string& text) {
       at = lead + 1;
       continue;
     }
-    const char* value = std::getenv(reference.name.c_str());
-    expanded.append(value != nullptr ? std::string(value) : text.substr(lead, reference.length));
+    std::string value;
+    expanded.append(EnvironmentValue(reference.name, value) ? value : text.substr(lead, reference.length));
     at = lead + reference.length;
   }
   return expanded;

@@ -1,6 +1,9 @@
 #include "script/script_paths.h"
 
 #include "platform/directory_entries.h"
+#include "platform/long_names.h"
+#include "platform/path_syntax.h"
+#include "platform/shell_shortcut.h"
 #include "platform/system_error.h"
 #include "report/report_error.h"
 #include "script/disk_names.h"
@@ -10,37 +13,6 @@
 namespace {
 
 using Components = std::vector<std::string>;
-
-// Appends the non-empty components of `path`, split at every character in
-// `separators`.
-void AppendComponents(const std::string& path, const char* separators, Components& components) {
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find_first_of(separators, start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start) components.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
-std::string CurrentDirectoryForPaths() {
-  std::string directory;
-  // Start-up checks it; should it vanish later all the same, paths still lead
-  // into it, where nothing can be found or made, rather than anywhere else.
-  return CurrentDirectory(directory) == 0 ? directory : UnnamedCurrentDirectory();
-}
-
-// The directory a relative text is resolved in: the base, itself taken
-// relative to the current directory when it is not absolute. The base and the
-// current directory are already Linux paths, so only "/" separates in them: a
-// backslash there is part of a name, which keeps ResolvePath's own results
-// usable as bases.
-Components BaseComponents(const std::string& base) {
-  Components components;
-  if (base.empty() || base[0] != '/') AppendComponents(CurrentDirectoryForPaths(), "/", components);
-  AppendComponents(base, "/", components);
-  return components;
-}
 
 // Drops "." components and lets each ".." remove the component before it;
 // false when a ".." had nothing left to remove.
@@ -59,36 +31,42 @@ bool ResolveDots(const Components& components, Components& resolved) {
   return stayedBelowRoot;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// Whether a text with the components `own` names a directory rather than a
-// file: it has no components, ends with a separator, or ends with "." or "..".
-bool NamesDirectory(const std::string& text, const Components& own) {
-  if (own.empty() || IsSeparator(text.back())) return true;
-  return own.back() == "." || own.back() == "..";
+bool HasShortcutExtension(const std::string& name) {
+  static const std::string extension = ".lnk";
+  if (name.size() < extension.size()) return false;
+  for (size_t i = 0; i < extension.size(); ++i) {
+    const char c = name[name.size() - extension.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != extension[i]) return false;
+  }
+  return true;
 }
 
-std::string JoinAbsolute(const Components& components, bool directory) {
-  std::string path;
-  for (const std::string& component : components) path.append("/").append(component);
-  if (path.empty() || directory) path += '/';
-  return path;
+// A path naming a shell shortcut becomes the shortcut's target; anything else
+// named .lnk, a plain file say, stays as it is.
+void FollowShortcut(SplitPath& path) {
+  if (path.directory || path.components.empty() || !HasShortcutExtension(path.components.back())) return;
+  std::string target;
+  if (!ShortcutTarget(FullPathText(path), target)) return;
+  SplitPath followed = AbsoluteSplitPath(target, "");
+  Components resolved;
+  ResolveDots(followed.components, resolved);
+  followed.components = std::move(resolved);
+  path = std::move(followed);
 }
 
 }  // namespace
 
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
-  const std::string expanded = ExpandEnvironmentReferences(text);
-  Components own;
-  AppendComponents(expanded, "/\\", own);
-  const bool absolute = !expanded.empty() && IsSeparator(expanded[0]);
-  Components written = absolute ? Components() : BaseComponents(base);
-  written.insert(written.end(), own.begin(), own.end());
-
+  SplitPath path = AbsoluteSplitPath(ExpandEnvironmentReferences(text), base);
   Components resolved;
-  if (!ResolveDots(written, resolved)) ReportError("The path '" + text + "' contains too many \"..\"!");
-  UseOnDiskNames(resolved, names);
-  return JoinAbsolute(resolved, NamesDirectory(expanded, own));
+  if (!ResolveDots(path.components, resolved)) ReportError("The path '" + text + "' contains too many \"..\"!");
+  path.components = std::move(resolved);
+  FollowShortcut(path);
+  UseLongNames(path);
+  // Where the file system tells letter case apart, the launcher finds names
+  // as Windows would.
+  if (!FileSystemMatchesNames()) UseOnDiskNames(path.components, names);
+  return FullPathText(path);
 }
 
 const std::string& ScriptDirectories::Game() {

@@ -11,12 +11,14 @@
 #include "script/disk_names.h"
 #include "script/script_document.h"
 
-// Turns a path text from a launcher script into an absolute, normalised path.
-// `base` is the absolute path of a directory (with or without a trailing
-// separator), or empty for the current directory. Both "\" and "/" separate;
-// environment references are expanded; "." and ".." are resolved; existing
-// leading components take their names as stored on disk. A text ending in a
-// separator names a directory and its result ends in "/".
+// Turns a path text from a launcher script into an absolute, normalised path,
+// by the platform's path rules (platform/path_syntax.h). `base` is the
+// absolute path of a directory (with or without a trailing separator), or
+// empty for the current directory. Both "\" and "/" separate; environment
+// references are expanded; "." and ".." are resolved; a path to a shell
+// shortcut becomes its target; existing leading components take their names
+// as stored on disk. A text ending in a separator names a directory and its
+// result ends in the platform's separator.
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names);
 
 // Whether the launcher's current directory, which relative and empty script

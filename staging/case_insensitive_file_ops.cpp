@@ -1,11 +1,14 @@
 #include "staging/case_insensitive_file_ops.h"
 
+#include "platform/long_names.h"
 #include "platform/system_error.h"
 #include "script/disk_names.h"
 
 template <typename Operation>
 int CaseInsensitiveFileOps::Create(const std::string& from, const std::string& to, bool removesSource,
                                    Operation operation) {
+  // Where the file system matches names itself, there is nothing to find.
+  if (FileSystemMatchesNames()) return operation(from, to);
   const std::string source = OnDiskPath(from, m_names);
   const std::string destination = OnDiskPath(to, m_names);
   if (MatchesSeveralEntries(destination, m_names)) return FileExistsError();
@@ -35,6 +38,7 @@ int CaseInsensitiveFileOps::CopyForMove(const std::string& from, const std::stri
 }
 
 int CaseInsensitiveFileOps::Remove(const std::string& path) {
+  if (FileSystemMatchesNames()) return m_target.Remove(path);
   const std::string onDisk = OnDiskPath(path, m_names);
   const int error = m_target.Remove(onDisk);
   // Gone either way: removed now, or by someone else before.

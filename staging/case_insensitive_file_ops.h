@@ -9,6 +9,8 @@
 // or an earlier step put it there, and a destination matching several entries
 // counts as existing. Every name a step creates or removes is passed on to
 // `names`, so that later steps, the game's launch and the undo all see it.
+// Where the file system itself matches names so (Windows), each call goes
+// straight to `target`.
 class CaseInsensitiveFileOps : public FileOps {
  public:
   CaseInsensitiveFileOps(FileOps& target, DiskNameCache& names) : m_target(target), m_names(names) {}

@@ -172,6 +172,17 @@ TEST_F(ScriptPaths, TakesNamesAsStoredOnDisk) {
   });
 }
 
+// Linux has neither shell shortcuts nor short names: a file named .lnk is a
+// file like any other, and a short-looking name is taken as written.
+TEST_F(ScriptPaths, LeavesShortcutFilesAndShortNamesAlone) {
+  WriteFile(m_game + "/Game.lnk", "shortcut");
+  WriteFile(m_game + "/LongDirectoryName/x", "");
+  ExpectResolved({
+      {"GAME.LNK", "{G}", "{G}/Game.lnk"},
+      {"LONGDI~1\\x", "{G}", "{G}/LONGDI~1/x"},
+  });
+}
+
 TEST_F(ScriptPaths, CopesWithLongNamesAndDeepPaths) {
   const std::string longestName = "L" + std::string(254, 'o');
   const std::string tooLongName = "l" + std::string(255, 'o');

@@ -1,0 +1,114 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/directory_entries.h"
+#include "platform/path_syntax.h"
+#include "platform/wide_text_windows.h"
+
+namespace {
+
+using Components = std::vector<std::string>;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+// A text split as written, before anything is taken from a base.
+struct WrittenPath {
+  std::string volume;
+  bool network = false;
+  // Whether the components start at the volume's root.
+  bool rooted = false;
+  Components components;
+  bool directory = false;
+};
+
+void AppendComponents(const std::string& text, size_t start, Components& components) {
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\\/", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) components.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// Two separators and a name make a network path; a colon before any
+// separator ends a drive. A third separator at the start makes no host name,
+// so such a text is only rooted.
+WrittenPath Split(const std::string& text) {
+  WrittenPath path;
+  size_t start = 0;
+  if (text.size() > 2 && IsSeparator(text[0]) && IsSeparator(text[1]) && !IsSeparator(text[2])) {
+    start = std::min(text.find_first_of("\\/", 2), text.size());
+    path.volume = "\\\\" + text.substr(2, start - 2);
+    path.network = true;
+    path.rooted = true;
+  } else {
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos && colon > 0 && colon < text.find_first_of("\\/")) {
+      start = colon + 1;
+      path.volume = text.substr(0, start);
+    }
+    path.rooted = start < text.size() && IsSeparator(text[start]);
+  }
+  AppendComponents(text, start, path.components);
+  const Components& own = path.components;
+  path.directory = own.empty() || IsSeparator(text.back()) || own.back() == "." || own.back() == "..";
+  return path;
+}
+
+std::string CurrentDirectoryForPaths() {
+  std::string directory;
+  return CurrentDirectory(directory) == 0 ? directory : UnnamedCurrentDirectory();
+}
+
+// The current directory of `drive` ("D:"), which the system keeps for each
+// drive besides the process's own; its root when it has none.
+std::string DriveCurrentDirectory(const std::string& drive) {
+  const std::wstring wideDrive = WideFromUtf8(drive);
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(wideDrive.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0) return drive + "\\";
+    // Too small, the call gives the size it needs, the final null included.
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      return Utf8FromWide(buffer);
+    }
+    buffer.resize(length);
+  }
+}
+
+// The directory a text with the volume `volume` (perhaps none) and no root
+// of its own is taken in. The system gives current directories as full
+// paths, so they are only split.
+SplitPath BaseDirectory(const std::string& volume, const std::string& base) {
+  if (!base.empty()) return AbsoluteSplitPath(base, "");
+  WrittenPath current = Split(volume.empty() ? CurrentDirectoryForPaths() : DriveCurrentDirectory(volume));
+  return {current.volume, std::move(current.components), true};
+}
+
+}  // namespace
+
+SplitPath AbsoluteSplitPath(const std::string& text, const std::string& base) {
+  const WrittenPath own = Split(text);
+  SplitPath path;
+  path.directory = own.directory;
+  if (own.network || (own.rooted && !own.volume.empty())) {
+    path.volume = own.volume;
+    path.components = own.components;
+    return path;
+  }
+  SplitPath from = BaseDirectory(own.volume, base);
+  path.volume = own.volume.empty() ? from.volume : own.volume;
+  if (!own.rooted) path.components = std::move(from.components);
+  path.components.insert(path.components.end(), own.components.begin(), own.components.end());
+  return path;
+}
+
+std::string FullPathText(const SplitPath& path) {
+  std::string text = path.volume;
+  for (const std::string& component : path.components) text.append("\\").append(component);
+  if (path.components.empty() || path.directory) text += '\\';
+  return text;
+}

@@ -1,0 +1,3 @@
+#include "platform/shell_shortcut.h"
+
+bool ShortcutTarget(const std::string&, std::string&) { return false; }
