@@ -2,7 +2,7 @@
 #include "example_game.h"
 
 int wmain(int argc, wchar_t** argv) {
-  PrintOptions("editor", argc, argv);
+  Show(OptionsLine("editor", argc, argv));
   WaitForPlayerIfAlone();
   return 0;
 }

@@ -36,10 +36,21 @@ std::string FirstLine(const std::wstring& path) {
   return line;
 }
 
-void PrintOptions(const char* who, int argc, wchar_t** argv) {
-  std::printf("  [%s] started with %d option(s):", who, argc - 1);
-  for (int i = 1; i < argc; ++i) std::printf(" [%s]", Utf8(argv[i]).c_str());
-  std::printf("\n");
+std::string OptionsLine(const char* who, int argc, wchar_t** argv) {
+  std::string line = "  [" + std::string(who) + "] started with " + std::to_string(argc - 1) + " option(s):";
+  for (int i = 1; i < argc; ++i) line += " [" + Utf8(argv[i]) + "]";
+  return line + "\n";
+}
+
+void Show(const std::string& report) {
+  std::fputs(report.c_str(), stdout);
+  std::fflush(stdout);
+  const wchar_t* output = _wgetenv(L"EXAMPLE_GAME_OUTPUT");
+  if (output == nullptr || *output == L'\0') return;
+  if (FILE* file = _wfopen(output, L"ab")) {
+    std::fputs(report.c_str(), file);
+    std::fclose(file);
+  }
 }
 
 void WaitForPlayerIfAlone() {

@@ -61,12 +61,14 @@ unset DISPLAY
 tree() { (cd "$top/example" && find . -type f -exec sha256sum {} + | LC_ALL=C sort); }
 before=$(tree)
 status=0
-(cd "$top/example" && "$here/run-under-wine" ../vantor.exe -f hd-textures.xml -p "-fullscreen -level 3" \
-  </dev/null >"$scratch/out.txt" 2>"$scratch/err.txt") || status=$?
-output=$(tr -d '\r' <"$scratch/out.txt")
+# The game's console is not this one under Wine: it also writes its report
+# to the file EXAMPLE_GAME_OUTPUT names (Z: is Wine's drive for /).
+(cd "$top/example" && EXAMPLE_GAME_OUTPUT="Z:$scratch/game.txt" "$here/run-under-wine" ../vantor.exe \
+  -f hd-textures.xml -p "-fullscreen -level 3" </dev/null >"$scratch/out.txt" 2>&1) || status=$?
+report=$(tr -d '\r' <"$scratch/game.txt" 2>/dev/null || true)
 for line in "[game] started with 3 option(s): [-fullscreen] [-level] [3]" \
   "[game] textures: HD textures from the mod (4K)" "[game] shaders:  bloom shaders from the mod"; do
-  [[ $output == *"$line"* ]] || fail "the game did not print '$line'; it printed:"$'\n'"$output"$'\n'"$(cat "$scratch/err.txt")"
+  [[ $report == *"$line"* ]] || fail "the game did not report '$line'; it reported:"$'\n'"$report"$'\n'"vantor.exe printed:"$'\n'"$(cat "$scratch/out.txt")"
 done
 [[ $status -eq 0 ]] || fail "vantor.exe exited with $status"
 [[ "$(tree)" == "$before" ]] || fail "the example changed:"$'\n'"$(diff <(echo "$before") <(tree))"
