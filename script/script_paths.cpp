@@ -48,6 +48,8 @@ void FollowShortcut(SplitPath& path) {
   std::string target;
   if (!ShortcutTarget(FullPathText(path), target)) return;
   SplitPath followed = AbsoluteSplitPath(target, "");
+  // The system gives the target as a full path; should it hold dots all the
+  // same, they are the shortcut's, not the script's, so nothing is reported.
   Components resolved;
   ResolveDots(followed.components, resolved);
   followed.components = std::move(resolved);
