@@ -1,6 +1,6 @@
 # `cpack -G DEB` in the build directory makes vantor_<version>_<arch>.deb.
 set(CPACK_PACKAGE_NAME vantor)
-set(CPACK_PACKAGE_VERSION 0.1.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Vantor developers")
 set(CPACK_PACKAGE_CONTACT "The Vantor developers <vantor@invalid.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "start a game with a mod applied for one session")

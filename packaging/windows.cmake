@@ -1,0 +1,31 @@
+# The release archive for Windows players: `cmake --build <dir> --target
+# package` (or scripts/package-windows) in the Windows build makes
+# vantor-<version>-win64.zip. Inside one folder of that name: vantor.exe, the
+# players' README and the example, laid out as a player unpacks and runs it.
+set(VANTOR_PLAYER_README ${CMAKE_BINARY_DIR}/packaging/README.txt)
+# Line breaks as Windows editors expect them.
+file(READ ${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt _vantor_readme)
+string(REPLACE "\n" "\r\n" _vantor_readme "${_vantor_readme}")
+string(REPLACE "@VERSION@" "${PROJECT_VERSION}" _vantor_readme "${_vantor_readme}")
+file(WRITE ${VANTOR_PLAYER_README} "${_vantor_readme}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt)
+
+install(TARGETS vantor RUNTIME DESTINATION .)
+install(FILES ${VANTOR_PLAYER_README} DESTINATION .)
+# The example: the Linux example's game data and mod, with the game's Windows
+# programs and a script that starts them.
+install(FILES ${CMAKE_SOURCE_DIR}/examples/windows/hd-textures.xml DESTINATION example)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/game ${CMAKE_SOURCE_DIR}/examples/mods DESTINATION example
+        PATTERN "*.sh" EXCLUDE)
+install(TARGETS example_play RUNTIME DESTINATION example/game)
+install(TARGETS example_editor RUNTIME DESTINATION example/game/tools)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME vantor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME vantor-${PROJECT_VERSION}-win64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# Debug information is most of vantor.exe's size; the resources (the DTD)
+# and everything the program runs with stay.
+set(CPACK_STRIP_FILES ON)
+include(CPack)
