@@ -1,8 +1,6 @@
 #include <windows.h>
 // windows.h first: these need its types.
 #include <gtest/gtest.h>
-#include <objidl.h>
-#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -30,21 +28,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 void MakeDirectory(const std::string& path) { ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr)); }
-
-// Saves a shell shortcut at `path` that leads to `target`.
-void SaveShortcut(const std::string& path, const std::string& target) {
-  IShellLinkW* link = nullptr;
-  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                             reinterpret_cast<void**>(&link)),
-            S_OK);
-  IPersistFile* file = nullptr;
-  EXPECT_EQ(link->SetPath(WideFromUtf8(target).c_str()), S_OK);
-  EXPECT_EQ(link->SetArguments(L"--ignored"), S_OK);
-  EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
-  EXPECT_EQ(file->Save(WideFromUtf8(path).c_str(), TRUE), S_OK);
-  file->Release();
-  link->Release();
-}
 
 // Sets an environment variable while it lives; `value` nullptr removes it.
 class ScopedVariable {

@@ -3,8 +3,6 @@
 #include <windows.h>
 // windows.h first: these need its types.
 #include <gtest/gtest.h>
-#include <objidl.h>
-#include <shlobj.h>
 
 #include <cstdint>
 #include <map>
@@ -12,6 +10,7 @@
 #include "platform/system_error.h"
 #include "platform/wide_text_windows.h"
 #include "tests/windows/vantor_run.h"
+#include "tests/windows/windows_files.h"
 
 namespace {
 
@@ -135,20 +134,6 @@ TEST_F(Session, TheGameSeesTheModAndEverythingIsRolledBack) {
   }
 }
 
-// Saves a shell shortcut at `path` that leads to `target`.
-void SaveShortcut(const std::string& path, const std::string& target) {
-  IShellLinkW* link = nullptr;
-  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                             reinterpret_cast<void**>(&link)),
-            S_OK);
-  IPersistFile* file = nullptr;
-  EXPECT_EQ(link->SetPath(WideFromUtf8(target).c_str()), S_OK);
-  EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
-  EXPECT_EQ(file->Save(WideFromUtf8(path).c_str(), TRUE), S_OK);
-  file->Release();
-  link->Release();
-}
-
 // A game folder reached through a shortcut, and a game named in other
 // letters than on disk: the game's path is the real one, as on disk.
 TEST_F(Session, AShortcutAndLetterCaseLeadToTheGameAsOnDisk) {
@@ -201,20 +186,6 @@ TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
-// Runs a program to its end, at most `milliseconds`; whether it ended.
-bool RunToEnd(const std::wstring& commandLine, DWORD milliseconds) {
-  std::wstring line = commandLine;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  const bool ended = WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return ended;
-}
-
 // The player's session ends (log-off, shutdown) while the game runs: the
 // staging is undone before the launcher's process is let go.
 TEST_F(Session, TheEndOfTheUsersSessionRollsBackFirst) {
@@ -226,7 +197,7 @@ TEST_F(Session, TheEndOfTheUsersSessionRollsBackFirst) {
   ASSERT_EQ(AwaitFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
 
   // The session ends only once the launcher has answered, after its roll-back.
-  EXPECT_TRUE(RunToEnd(L"wineboot.exe --end-session", 60000));
+  EXPECT_TRUE(RunsToEnd(L"wineboot.exe --end-session", 60000));
   ExpectLeftAsFound();
   const VantorOutcome run = vantor.Finish();
   ASSERT_TRUE(run.ended);

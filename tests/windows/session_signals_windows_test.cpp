@@ -65,21 +65,6 @@ TEST(WindowsSessionSignals, AQueryAloneStopsNothing) {
   EXPECT_TRUE(started);
 }
 
-// Whether a program runs to its end within `milliseconds`.
-bool Ends(const std::wstring& commandLine, DWORD milliseconds) {
-  std::wstring line = commandLine;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
-  const bool ended = WaitForSingleObject(process.hProcess, milliseconds) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return ended;
-}
-
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // The real end of a session, as wineboot makes it: the program that watches
@@ -98,7 +83,7 @@ TEST(WindowsSessionSignals, WinebootEndingTheSessionWaitsForTheRollBack) {
   for (int wait = 0; wait < 200 && ReadFileText(record).empty(); ++wait) Sleep(50);
   ASSERT_EQ(ReadFileText(record), "ready\n");
 
-  EXPECT_TRUE(Ends(L"wineboot.exe --end-session", 60000));
+  EXPECT_TRUE(RunsToEnd(L"wineboot.exe --end-session", 60000));
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0));
   EXPECT_EQ(ReadFileText(record), "ready\nstopped\nrolled back\n");
   CloseHandle(process.hThread);

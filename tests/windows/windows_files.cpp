@@ -1,5 +1,8 @@
 #include "tests/windows/windows_files.h"
 
+#include <gtest/gtest.h>
+#include <objidl.h>
+#include <shlobj.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -81,4 +84,32 @@ std::string ProgramDirectory() {
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
   std::wstring program(path, length);
   return Utf8FromWide(program.substr(0, program.find_last_of(L"\\/")));
+}
+
+void SaveShortcut(const std::string& path, const std::string& target) {
+  IShellLinkW* link = nullptr;
+  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                             reinterpret_cast<void**>(&link)),
+            S_OK);
+  IPersistFile* file = nullptr;
+  EXPECT_EQ(link->SetPath(WideFromUtf8(target).c_str()), S_OK);
+  EXPECT_EQ(link->SetArguments(L"--ignored"), S_OK);
+  EXPECT_EQ(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)), S_OK);
+  EXPECT_EQ(file->Save(WideFromUtf8(path).c_str(), TRUE), S_OK);
+  file->Release();
+  link->Release();
+}
+
+bool RunsToEnd(const std::wstring& commandLine, int milliseconds) {
+  std::wstring line = commandLine;
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return false;
+  const bool ended = WaitForSingleObject(process.hProcess, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ended;
 }

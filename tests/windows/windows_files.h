@@ -31,3 +31,9 @@ std::vector<std::string> NamesIn(const std::string& directory);
 // The directory of the running test program, where the build puts the files
 // the tests compare against and the helper programs they start.
 std::string ProgramDirectory();
+// Saves a shell shortcut at `path` that leads to `target`, with arguments
+// that whoever follows it must ignore. COM must be initialised.
+void SaveShortcut(const std::string& path, const std::string& target);
+// Starts `commandLine` and waits at most `milliseconds` for it to end;
+// whether it ended. One that did not is ended.
+bool RunsToEnd(const std::wstring& commandLine, int milliseconds);
