@@ -20,6 +20,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/game ${CMAKE_SOURCE_DIR}/examples
 install(TARGETS example_play RUNTIME DESTINATION example/game)
 install(TARGETS example_editor RUNTIME DESTINATION example/game/tools)
 
+# vantor.exe holds libxml2 and the MinGW-w64 runtime, whose licences ask
+# that their notices travel with every copy. wxWidgets' licence and GCC's
+# runtime exception ask for none.
+install(FILES ${VANTOR_LIBXML2_DIR}/share/doc/libxml2/Copyright DESTINATION licences RENAME libxml2.txt)
+install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licences RENAME mingw-w64.txt)
+
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME vantor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

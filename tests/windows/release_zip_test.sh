@@ -26,6 +26,8 @@ $name/example/game/tools/editor.exe
 $name/example/hd-textures.xml
 $name/example/mods/HDTextures/data/shaders.txt
 $name/example/mods/HDTextures/data/textures.txt
+$name/licences/libxml2.txt
+$name/licences/mingw-w64.txt
 $name/vantor.exe"
 listed=$(python3 -c 'import sys, zipfile
 for entry in zipfile.ZipFile(sys.argv[1]).namelist():
@@ -50,6 +52,8 @@ sections=$("$objdump" -h "$top/vantor.exe")
 [[ $sections != *.debug_* ]] || fail "vantor.exe in the zip still carries debug information"
 [[ $sections == *.rsrc* ]] || fail "vantor.exe in the zip lost its resources"
 grep -q "Vantor $version for Windows" "$top/README.txt" || fail "README.txt does not name version $version"
+grep -q "Daniel Veillard" "$top/licences/libxml2.txt" || fail "licences/libxml2.txt lacks libxml2's notice"
+grep -q "winpthreads" "$top/licences/mingw-w64.txt" || fail "licences/mingw-w64.txt lacks the runtime's notices"
 
 [[ $session == --session ]] || { echo "the zip holds what it should"; exit 0; }
 
