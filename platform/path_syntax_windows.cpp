@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/directory_entries.h"
+#include "platform/path_components.h"
 #include "platform/path_syntax.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
 
 using Components = std::vector<std::string>;
-
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // A text split as written, before anything is taken from a base.
 struct WrittenPath {
@@ -23,22 +21,13 @@ struct WrittenPath {
   bool directory = false;
 };
 
-void AppendComponents(const std::string& text, size_t start, Components& components) {
-  while (start <= text.size()) {
-    size_t end = text.find_first_of("\\/", start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) components.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-}
-
 // Two separators and a name make a network path; a colon before any
 // separator ends a drive. A third separator at the start makes no host name,
 // so such a text is only rooted.
 WrittenPath Split(const std::string& text) {
   WrittenPath path;
   size_t start = 0;
-  if (text.size() > 2 && IsSeparator(text[0]) && IsSeparator(text[1]) && !IsSeparator(text[2])) {
+  if (text.size() > 2 && IsPathSeparator(text[0]) && IsPathSeparator(text[1]) && !IsPathSeparator(text[2])) {
     start = std::min(text.find_first_of("\\/", 2), text.size());
     path.volume = "\\\\" + text.substr(2, start - 2);
     path.network = true;
@@ -49,17 +38,11 @@ WrittenPath Split(const std::string& text) {
       start = colon + 1;
       path.volume = text.substr(0, start);
     }
-    path.rooted = start < text.size() && IsSeparator(text[start]);
+    path.rooted = start < text.size() && IsPathSeparator(text[start]);
   }
-  AppendComponents(text, start, path.components);
-  const Components& own = path.components;
-  path.directory = own.empty() || IsSeparator(text.back()) || own.back() == "." || own.back() == "..";
+  AppendPathComponents(text, start, "\\/", path.components);
+  path.directory = TextNamesDirectory(text, path.components);
   return path;
-}
-
-std::string CurrentDirectoryForPaths() {
-  std::string directory;
-  return CurrentDirectory(directory) == 0 ? directory : UnnamedCurrentDirectory();
 }
 
 // The current directory of `drive` ("D:"), which the system keeps for each

@@ -1,0 +1,26 @@
+#include "platform/path_components.h"
+
+#include "platform/directory_entries.h"
+
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+void AppendPathComponents(const std::string& text, size_t start, const char* separators,
+                          std::vector<std::string>& components) {
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(separators, start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) components.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool TextNamesDirectory(const std::string& text, const std::vector<std::string>& own) {
+  return own.empty() || IsPathSeparator(text.back()) || own.back() == "." || own.back() == "..";
+}
+
+std::string CurrentDirectoryForPaths() {
+  std::string directory;
+  // Start-up checks it; should it vanish later all the same, paths still lead
+  // into it, where nothing can be found or made, rather than anywhere else.
+  return CurrentDirectory(directory) == 0 ? directory : UnnamedCurrentDirectory();
+}

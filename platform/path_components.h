@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What both platforms' path splitting shares (platform/path_syntax.h).
+
+// Whether `c` separates components in a script's path text: "\" and "/".
+bool IsPathSeparator(char c);
+
+// Appends the non-empty components of `text` from `start` on, split at every
+// character in `separators`.
+void AppendPathComponents(const std::string& text, size_t start, const char* separators,
+                          std::vector<std::string>& components);
+
+// Whether a text with the components `own` names a directory rather than a
+// file: it has no components, ends with a separator, or ends with "." or "..".
+bool TextNamesDirectory(const std::string& text, const std::vector<std::string>& own);
+
+// The current directory that relative paths are resolved in.
+std::string CurrentDirectoryForPaths();
