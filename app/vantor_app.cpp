@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/message_targets.h"
+#include "app/session_watch.h"
 #include "launch/launch_game.h"
 #include "platform/display_probe.h"
 #include "platform/file_ops.h"
@@ -79,9 +80,10 @@ int VantorApp::OnRun() {
   BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
   StagingProgress progress;
   CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
-  if (ApplyStaging(m_moves, m_copies, progress, files, [&signals] { return signals.StopRequested(); }))
+  SessionWatch watch(signals);
+  if (ApplyStaging(m_moves, m_copies, progress, files, &watch))
     LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
-  RollBackStaging(m_moves, m_copies, progress, files);
+  RollBackStaging(m_moves, m_copies, progress, files, &watch);
   return 0;
 }
 

@@ -1,23 +1,26 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/file_ops.h"
 #include "staging/file_pair.h"
+#include "staging/staging_watch.h"
 
 // How many leading entries of each list have been put in place.
 struct StagingProgress {
   int moves = 0;
   int copies = 0;
+
+  bool Nothing() const { return moves == 0 && copies == 0; }
 };
 
 // Performs every move, then every copy, in list order, stopping at the first
-// failure, or before the next step once `stopRequested` says so. Gives true
-// only when every step succeeded.
+// failure, or before the next step once `watch` (which may be null) asks to
+// stop. Gives true only when every step succeeded.
 bool ApplyStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
-                  const std::function<bool()>& stopRequested);
+                  StagingWatch* watch);
 
 // Undoes the completed steps, newest first: copies are removed (one that is
 // gone already counts as removed), then moved files go back. The first undo
-// step that fails stops every further one.
-void RollBackStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files);
+// step that fails stops every further one; `progress` then says what is still
+// in place. Gives true when everything was undone.
+bool RollBackStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
+                     StagingWatch* watch = nullptr);

@@ -135,17 +135,33 @@ int FirstOperationNumber(const std::vector<FileOpCall>& calls, size_t from, cons
   return 0;
 }
 
+// Notes, before each step is applied, the tree and the number of the step's
+// first file operation.
+class RehearsalWatch : public StagingWatch {
+ public:
+  RehearsalWatch(const MixedWorld& world, const FaultFileOps& faults, Rehearsal& seen)
+      : m_world(world), m_faults(faults), m_seen(seen) {}
+  void BeforeStep(const StepStart& step) override {
+    if (step.kind != StepKind::move && step.kind != StepKind::copy) return;
+    m_seen.firstApplyOperation.push_back(m_faults.OperationCount() + 1);
+    m_seen.treeBeforeStep.push_back(m_world.Snapshot());
+  }
+  bool StopRequested() override { return false; }
+
+ private:
+  const MixedWorld& m_world;
+  const FaultFileOps& m_faults;
+  Rehearsal& m_seen;
+};
+
 Rehearsal Rehearse(bool acrossFileSystems) {
   const MixedWorld world(acrossFileSystems);
   FaultFileOps faults;
   RecordingFileOps files(faults);
   Rehearsal seen;
   StagingProgress progress;
-  const bool applied = ApplyStaging(world.Moves(), world.Copies(), progress, files, [&] {
-    seen.firstApplyOperation.push_back(faults.OperationCount() + 1);
-    seen.treeBeforeStep.push_back(world.Snapshot());
-    return false;
-  });
+  RehearsalWatch watch(world, faults, seen);
+  const bool applied = ApplyStaging(world.Moves(), world.Copies(), progress, files, &watch);
   EXPECT_TRUE(applied) << "a clean session failed after " << files.Calls().size() << " file operations";
   seen.treeBeforeStep.push_back(world.Snapshot());
   const size_t applyCalls = files.Calls().size();
@@ -216,7 +232,7 @@ void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, cons
   const TreeSnapshot& before = seen.treeBeforeStep.front();
   StagingProgress progress;
 
-  const bool complete = ApplyStaging(world.Moves(), world.Copies(), progress, files, {});
+  const bool complete = ApplyStaging(world.Moves(), world.Copies(), progress, files, nullptr);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
   if (fault.renameOnly) {
     EXPECT_TRUE(complete);
@@ -244,7 +260,7 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
   for (int number : failing) faults.FailOperation(number, fault.error.number);
   const LogCapture log;
   StagingProgress progress;
-  ASSERT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, {}));
+  ASSERT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, nullptr));
   ASSERT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.back()));
 
   RollBackStaging(world.Moves(), world.Copies(), progress, files);

@@ -59,12 +59,21 @@ std::string RemovalFailure(const std::string& path, const std::string& suffix) {
 
 std::pair<int, int> Counts(const StagingProgress& progress) { return {progress.moves, progress.copies}; }
 
-const std::function<bool()> kNeverStop = [] { return false; };
+// Asks to stop once it has been asked `stepsBeforeStop` times.
+class StopAfter : public StagingWatch {
+ public:
+  explicit StopAfter(int stepsBeforeStop) : m_left(stepsBeforeStop) {}
+  void BeforeStep(const StepStart&) override {}
+  bool StopRequested() override { return m_left-- <= 0; }
+
+ private:
+  int m_left;
+};
 
 class StagingStepsTest : public ::testing::Test {
  protected:
   bool Apply(const FileList& moves, const FileList& copies) {
-    return ApplyStaging(moves, copies, progress, files, kNeverStop);
+    return ApplyStaging(moves, copies, progress, files, nullptr);
   }
   void RollBack(const FileList& moves, const FileList& copies) { RollBackStaging(moves, copies, progress, files); }
 
@@ -239,10 +248,10 @@ TEST(StagingSteps, StopRequestedEndsApplyingBeforeTheNextStep) {
     const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
     const FileList copies{tree.ModToGame("x.dat")};
     const TreeSnapshot before = tree.Snapshot();
-    int asked = 0;
+    StopAfter watch(test.stepsBeforeStop);
     StagingProgress progress;
 
-    EXPECT_EQ(ApplyStaging(moves, copies, progress, SystemFileOps(), [&] { return asked++ >= test.stepsBeforeStop; }),
+    EXPECT_EQ(ApplyStaging(moves, copies, progress, SystemFileOps(), &watch),
               test.result);
     EXPECT_EQ(Counts(progress), test.counts);
     EXPECT_TRUE(log.Errors().empty());
@@ -265,7 +274,7 @@ TEST(StagingSteps, AnySingleFailureWhileApplyingIsUndoneCompletely) {
     files.FailOperation(failing, EIO);
     StagingProgress progress;
 
-    ApplyStaging(moves, copies, progress, files, kNeverStop);
+    ApplyStaging(moves, copies, progress, files, nullptr);
     RollBackStaging(moves, copies, progress, files);
     EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
     EXPECT_TRUE(SameTree(tree.Snapshot(), before));

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+
+#include "staging/file_pair.h"
+
+// The four kinds of step a session takes on the disk.
+enum class StepKind { move, copy, removeCopy, moveBack };
+
+// The step about to be taken, and how far its pass (applying, or undoing) has
+// come.
+struct StepStart {
+  StepKind kind;
+  const FilePair& pair;  // as the step uses it: a move back goes from `source` to `destination` too
+  size_t done;           // steps of this pass already complete
+  size_t total;          // steps of this pass in all
+};
+
+// Follows staging and its undo step by step, for feedback on long work, and
+// may ask that applying stop. The undo is never stopped: it always puts back
+// what it can.
+class StagingWatch {
+ public:
+  virtual ~StagingWatch() = default;
+
+  // Called before every step of either pass.
+  virtual void BeforeStep(const StepStart& step) = 0;
+
+  // Asked before every step while applying, right after BeforeStep: true
+  // ends applying before that step.
+  virtual bool StopRequested() = 0;
+};
