@@ -251,8 +251,7 @@ TEST(StagingSteps, StopRequestedEndsApplyingBeforeTheNextStep) {
     StopAfter watch(test.stepsBeforeStop);
     StagingProgress progress;
 
-    EXPECT_EQ(ApplyStaging(moves, copies, progress, SystemFileOps(), &watch),
-              test.result);
+    EXPECT_EQ(ApplyStaging(moves, copies, progress, SystemFileOps(), &watch), test.result);
     EXPECT_EQ(Counts(progress), test.counts);
     EXPECT_TRUE(log.Errors().empty());
     RollBackStaging(moves, copies, progress, SystemFileOps());
