@@ -14,19 +14,29 @@ void ConsoleOutput::Output(const wxString& text) { wxMessageOutputStderr::Output
 DialogLog::~DialogLog() { Flush(); }
 
 void DialogLog::DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) {
-  if (level <= wxLOG_Message) m_pending.push_back(message);
+  if (level < wxLOG_Message)
+    m_pending.push_back(message);
+  else if (level == wxLOG_Message)
+    m_notes.push_back(message);
 }
 
 void DialogLog::Flush() {
   // Taken first: whatever is logged while a dialog is up waits for the next
   // flush instead of changing the dialog being shown.
-  std::vector<wxString> messages;
+  std::vector<wxString> messages, notes;
   messages.swap(m_pending);
+  notes.swap(m_notes);
   const wxString title = wxTheApp->GetAppDisplayName() + " Error";
-  if (messages.size() == 1)
-    MessageDialog(title, messages.front(), MessageIcon::error).ShowModal();
-  else if (messages.size() > 1)
+  // A note stands below the errors: in the one box, after a blank line; in
+  // the list, last, where it is also the one shown on top.
+  if (messages.size() == 1) {
+    wxString text = messages.front();
+    for (const wxString& note : notes) text += "\n\n" + note;
+    MessageDialog(title, text, MessageIcon::error).ShowModal();
+  } else if (messages.size() > 1) {
+    messages.insert(messages.end(), notes.begin(), notes.end());
     MessageListDialog(title, messages).ShowModal();
+  }
   wxLog::Flush();
 }
 

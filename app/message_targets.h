@@ -30,7 +30,8 @@ class ConsoleOutput : public wxMessageOutputStderr {
 
 // With a display: collects the run's errors and shows them when the log is
 // flushed at the end, under the title "<Name> Error": one in a message box,
-// several in one dialog listing them all.
+// several in one dialog listing them all. Notes (what became of the session)
+// are shown below the errors, and only with them.
 class DialogLog : public wxLog {
  public:
   ~DialogLog() override;
@@ -41,6 +42,7 @@ class DialogLog : public wxLog {
 
  private:
   std::vector<wxString> m_pending;
+  std::vector<wxString> m_notes;
 };
 
 // Without a display: collects the run's messages and writes them to standard

@@ -4,11 +4,14 @@
 
 #include "app/command_line.h"
 #include "app/message_targets.h"
+#include "app/session_outcome.h"
 #include "app/session_watch.h"
 #include "launch/launch_game.h"
+#include "platform/directory_entries.h"
 #include "platform/display_probe.h"
 #include "platform/file_ops.h"
 #include "platform/session_signals.h"
+#include "report/report_error.h"
 #include "script/launcher_script.h"
 #include "script/xml_library.h"
 #include "staging/case_insensitive_file_ops.h"
@@ -52,6 +55,7 @@ void VantorApp::SetUpMessageTargets() {
 
 void VantorApp::ClearRunState() {
   m_document.reset();
+  m_scriptPath.clear();
   m_gameOptions.reset();
   m_mode.clear();
   m_moves.clear();
@@ -81,10 +85,21 @@ int VantorApp::OnRun() {
   StagingProgress progress;
   CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
   SessionWatch watch(signals);
+  SessionEnd end;
   if (ApplyStaging(m_moves, m_copies, progress, files, &watch))
-    LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
+    end.gameRan = LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
   RollBackStaging(m_moves, m_copies, progress, files, &watch);
+  end.left = progress;
+  // A session that went as planned needs no word; one that did not says
+  // where it left the game.
+  if (ReportedErrorCount() > 0) ReportSessionOutcome(SessionOutcomeText(WithWhereToRestore(end)));
   return 0;
+}
+
+SessionEnd VantorApp::WithWhereToRestore(SessionEnd end) const {
+  end.scriptPath = m_scriptPath;
+  if (CurrentDirectory(end.startDirectory) != 0) end.startDirectory.clear();
+  return end;
 }
 
 int VantorApp::OnExit() {
@@ -101,6 +116,7 @@ void VantorApp::OnInitCmdLine(wxCmdLineParser& parser) { DescribeOptions(parser)
 bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
   if (!CheckWorkingDirectory()) return false;
   const StartupOptions options = ReadStartupOptions(parser);
+  m_scriptPath = options.scriptPath;
   if (!LoadScript(options.scriptPath, m_document)) return false;
   BuildModeTable(m_document.get(), m_modes);
   m_mode = options.mode;

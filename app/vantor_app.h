@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/session_outcome.h"
 #include "script/mode_table.h"
 #include "script/script_document.h"
 #include "script/script_paths.h"
@@ -33,6 +34,8 @@ class VantorApp : public wxApp {
  private:
   void SetUpMessageTargets();
   void ClearRunState();
+  // `end` with the script and the directory a restore has to name.
+  SessionEnd WithWhereToRestore(SessionEnd end) const;
 
   bool m_console = false;
   // Between OnInit and the first OnExit: the run state exists and libxml2 is
@@ -40,6 +43,7 @@ class VantorApp : public wxApp {
   bool m_holdsRunState = false;
 
   ScriptDocument m_document;
+  std::string m_scriptPath;
   std::optional<std::string> m_gameOptions;  // present whenever -p was given
   std::string m_mode;
   FileList m_moves;

@@ -12,11 +12,20 @@ bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const Ga
   const std::string executable = ResolvePath(mode->second, directories.Game(), names);
   const ProcessCommand command = ComposeGameCommand(executable, request.options);
 
-  const ProcessOutcome outcome = RunAndWait(command, signals);
+  return ReportGameOutcome(command, RunAndWait(command, signals));
+}
+
+bool ReportGameOutcome(const ProcessCommand& command, const ProcessOutcome& outcome) {
   if (outcome.stopped) return false;
   if (outcome.startError != 0) {
     ReportError("Execution of command '" + command.commandLine + "' failed" + SystemErrorSuffix(outcome.startError));
     return false;
   }
+  // The undo follows at once, and the player must know it may have come
+  // while the game was still running.
+  if (outcome.waitError != 0)
+    ReportError("Couldn't wait for the end of command '" + command.commandLine + "'" +
+                SystemErrorSuffix(outcome.waitError) +
+                "; the game may still have been running when its files were put back.");
   return true;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/process.h"
 #include "platform/session_signals.h"
 #include "script/mode_table.h"
 #include "script/script_paths.h"
@@ -19,3 +20,8 @@ struct GameRequest {
 // game was started; its own exit status does not matter.
 bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const GameRequest& request,
                 DiskNameCache& names, SessionSignals& signals);
+
+// Tells the player what went wrong in running `command` (not started, or its
+// end could not be waited for), if anything. Gives true when the game was
+// started.
+bool ReportGameOutcome(const ProcessCommand& command, const ProcessOutcome& outcome);

@@ -32,5 +32,10 @@ class FileOps {
   virtual int Remove(const std::string& path) = 0;
 };
 
+// True when `error`, given by RenameNoReplace, says that the two paths lie on
+// different file systems (volumes): no rename can work between them, and a
+// move has to copy.
+bool CrossesFileSystems(int error);
+
 // The real file system.
 FileOps& SystemFileOps();

@@ -62,7 +62,9 @@ class WindowsFileOps : public FileOps {
 }  // namespace
 
 int MoveWithoutReplacing(const std::string& from, const std::string& to) {
-  return Outcome(MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), 0));
+  const int error = Outcome(MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), 0));
+  // An existing destination reads as it does for a copy: error 80.
+  return error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error;
 }
 
 int CopyWithoutReplacing(const std::string& from, const std::string& to, bool linkAsLink) {
@@ -81,6 +83,8 @@ int CopyWithoutReplacing(const std::string& from, const std::string& to, bool li
 }
 
 int RemoveFile(const std::string& path) { return Remove(WideFromUtf8(path)); }
+
+bool CrossesFileSystems(int error) { return error == ERROR_NOT_SAME_DEVICE; }
 
 FileOps& SystemFileOps() {
   static WindowsFileOps ops;

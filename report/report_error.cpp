@@ -71,4 +71,15 @@ wxString WithStrayBytesEscaped(const wxString& text) {
   return shown;
 }
 
-void ReportError(const std::string& utf8Text) { wxLogError("%s", ShowableText(utf8Text)); }
+namespace {
+int g_reportedErrors = 0;
+}  // namespace
+
+void ReportError(const std::string& utf8Text) {
+  ++g_reportedErrors;
+  wxLogError("%s", ShowableText(utf8Text));
+}
+
+int ReportedErrorCount() { return g_reportedErrors; }
+
+void ReportSessionOutcome(const std::string& utf8Text) { wxLogMessage("%s", ShowableText(utf8Text)); }

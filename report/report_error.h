@@ -12,6 +12,13 @@
 // written in another encoding, say) are shown escaped rather than dropped.
 void ReportError(const std::string& utf8Text);
 
+// How many errors ReportError has logged in this process so far.
+int ReportedErrorCount();
+
+// Logs what became of the session, to be shown below its errors: the game's
+// files as they are now, and what the player can do. Not an error itself.
+void ReportSessionOutcome(const std::string& utf8Text);
+
 // The toolkit's own messages (the command-line parser's) quote arguments as
 // they were converted: each byte that was not UTF-8 stands as a private-use
 // character that shows as an unknown glyph. Gives the text with each of those

@@ -22,11 +22,18 @@ int RemoveReported(FileOps& files, const std::string& path) {
 
 }  // namespace
 
+// Every failed move is told as a failed copy, as players know it, with the
+// error that stopped it.
 bool MoveFile(FileOps& files, const FilePair& pair) {
-  if (files.RenameNoReplace(pair.source, pair.destination) == 0) return true;
+  const int renameError = files.RenameNoReplace(pair.source, pair.destination);
+  if (renameError == 0) return true;
+  if (!CrossesFileSystems(renameError)) return Copied(renameError, pair);
   if (!Copied(files.CopyForMove(pair.source, pair.destination), pair)) return false;
-  RemoveReported(files, pair.source);
-  return true;
+  if (RemoveReported(files, pair.source) == 0) return true;
+  // With the source still there the move could never be undone: the new
+  // copy goes again, and the move fails.
+  RemoveReported(files, pair.destination);
+  return false;
 }
 
 bool CopyFile(FileOps& files, const FilePair& pair) {

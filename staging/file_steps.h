@@ -10,10 +10,11 @@
 // error; a failed removal with one naming the file and the system error.
 
 // Puts the source at the destination without ever replacing a file there: a
-// rename, or when that fails a copy that keeps what a rename keeps (links,
-// mode bits, times, owner, extended attributes) followed by removing the
-// source. Once the copy succeeded the move counts as done, even if the source
-// stays behind (which is reported).
+// rename, or, only where no rename can work (across file systems), a copy that
+// keeps what a rename keeps (links, mode bits, times, owner, extended
+// attributes) followed by removing the source. When the source cannot be
+// removed, the copy is removed again and the move fails, so that a move that
+// counts as done can always be undone.
 bool MoveFile(FileOps& files, const FilePair& pair);
 
 // Copies the source to the destination, which must not exist yet.

@@ -400,7 +400,8 @@ TEST(BadInput, UnusualPathsAreStagedAndRestoredExactly) {
     }
     LaunchOutcome run = world.Run({.env = {{"FAKE_GAME_LOOK", look}}});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, c.failure(world));
+    const std::string failure = c.failure(world);
+    EXPECT_EQ(run.err, failure.empty() ? failure : failure + kNotStartedLine);
     if (staged.empty()) {
       EXPECT_EQ(world.Record(), "");
     } else {

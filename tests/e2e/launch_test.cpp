@@ -89,7 +89,8 @@ TEST(Launch, AGameThatCannotStartIsReportedAndTheRunStillEndsWell) {
     EXPECT_EQ(run.exitCode, 0);
     std::string path = world.GameDir() + "/" + c.mode;
     if (c.mode == ".") path = world.GameDir() + "/";
-    EXPECT_EQ(run.err, "vantor: Execution of command '\"" + path + "\" -win  'a b'' failed " + c.error + "\n");
+    EXPECT_EQ(run.err,
+              "vantor: Execution of command '\"" + path + "\" -win  'a b'' failed " + c.error + "\n" + kNotStartedLine);
   }
   EXPECT_FALSE(PathExists(world.Root() + "/ran-through-a-shell"));
 }
@@ -119,7 +120,7 @@ TEST(Launch, AFaultyDirectoryIsReportedOnceWhereverItIsUsed) {
                     "<src dir=\"game\">a.txt</src><dest dir=\"game\">b.txt</dest></file></files></launcherscript>");
   LaunchOutcome run = world.Run({});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "vantor: The path '" + climb + world.GameDir() + "' contains too many \"..\"!\n");
+  EXPECT_EQ(run.err, "vantor: The path '" + climb + world.GameDir() + "' contains too many \"..\"!\n" + kRanLine);
   EXPECT_TRUE(Contains(world.Record(), "arg[0]=" + world.GameDir() + "/game\n")) << world.Record();
 }
 
@@ -150,10 +151,11 @@ TEST_F(LaunchWithDisplay, SeveralMessagesShowInOneLogDialogAtTheEnd) {
   ASSERT_EQ(run.dialogs.size(), 1u);
   EXPECT_FALSE(run.dialogs[0].isMessageBox);
   EXPECT_EQ(run.dialogs[0].title, "Vantor Error");
-  ASSERT_EQ(run.dialogs[0].rows.size(), 2u);
+  ASSERT_EQ(run.dialogs[0].rows.size(), 3u);
   EXPECT_EQ(run.dialogs[0].rows[0],
             "The path '../../../../../../../../../../../../../../../../missing' contains too many \"..\"!");
   EXPECT_EQ(run.dialogs[0].rows[1], "Execution of command '/missing' failed (error 2: no such file or directory)");
+  EXPECT_EQ(run.dialogs[0].rows[2], "The game was not started, and its files are as they were before.");
 }
 
 TEST_F(LaunchWithDisplay, MessagesWaitUntilTheGameHasEnded) {

@@ -50,6 +50,11 @@ LaunchOutcome FinishLauncher(const RunningLauncher& running);
 // Both at once.
 LaunchOutcome RunLauncher(const Launch& launch);
 
+// The last line of a session that went wrong, as the launcher writes it
+// without a display: what became of the game's files.
+const char kNotStartedLine[] = "vantor: The game was not started, and its files are as they were before.\n";
+const char kRanLine[] = "vantor: The game ran, and its files are now as they were before the session.\n";
+
 // True when the tests were given a display (DISPLAY set and usable).
 bool HaveDisplay();
 

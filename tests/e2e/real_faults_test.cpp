@@ -89,7 +89,7 @@ class FaultyStaging {
     EXPECT_EQ(run.exitCode, 0);
     const bool fails = *copy.suffix != '\0';
     EXPECT_EQ(run.err, fails ? "vantor: Failed to copy the file '" + Mod(copy.source) + "' to '" +
-                                   Game(copy.destination) + "'" + copy.suffix + "\n"
+                                   Game(copy.destination) + "'" + copy.suffix + "\n" + kNotStartedLine
                              : "");
     if (fails)
       EXPECT_EQ(m_world.Record(), "");

@@ -85,7 +85,7 @@ TEST(ReportedFailures, AScriptThatIsNotARegularFileCannotBeOpened) {
   }
 }
 
-// A move out of `mod/locked` and a copy into `game/data`, both fine at first.
+// A move out of `mod/locked` and a copy into `game/data`.
 class UndoneSession {
  public:
   UndoneSession() {
@@ -95,45 +95,68 @@ class UndoneSession {
     world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(),
                                       FileElement("move", "mod", "locked/textures.txt", "game", "textures.txt") +
                                           FileElement("copy", "mod", "shaders.txt", "game", "data/shaders.txt")));
+    gameBefore = SnapshotTree(world.GameDir());
+    modBefore = SnapshotTree(world.ModDir());
   }
 
   std::string Mod(const std::string& name) const { return world.ModDir() + "/" + name; }
   std::string Game(const std::string& name) const { return world.GameDir() + "/" + name; }
 
-  // Both removals failed, so the roll-back stopped at the copy and the move
-  // stays done: the mod's file is in the game, a duplicate left in the mod.
-  void ExpectLeftBehind() const {
+  // The copy's removal failed, so the roll-back stopped there and the move
+  // stays done too: the game ran and is still modded.
+  void ExpectLeftModded() const {
     EXPECT_NE(world.Record(), "");
     EXPECT_EQ(ReadFile(Game("data/shaders.txt")), "mod shaders");
     EXPECT_EQ(ReadFile(Game("textures.txt")), "mod textures");
-    EXPECT_EQ(ReadFile(Mod("locked/textures.txt")), "mod textures");
+    EXPECT_FALSE(PathExists(Mod("locked/textures.txt")));
   }
 
   std::vector<std::string> Messages(const std::string& suffix) const {
-    return {"File '" + Mod("locked/textures.txt") + "' couldn't be removed" + suffix,
-            "File '" + Game("data/shaders.txt") + "' couldn't be removed" + suffix};
+    return {"File '" + Game("data/shaders.txt") + "' couldn't be removed" + suffix,
+            "The undo stopped: 1 moved file and 1 copied file of this session are still in place, so the game is "
+            "still modded. Mend the cause named above, then run in the folder '" +
+                world.Cwd() + "': vantor-check -f default.xml --restore"};
   }
 
   GameWorld world;
+  TreeSnapshot gameBefore, modBefore;
 };
 
-// As the player meets it: the mod's folder is read-only, so the move copies
-// its file and cannot delete the source, and the game makes the folder of the
-// copy read-only. Root ignores permissions, so the launcher runs as nobody,
-// which this display's X server would refuse.
-TEST(ReportedFailures, FilesThatCannotBeRemovedFromReadOnlyFoldersAreReported) {
+// A mod folder the player may not write to: the move cannot rename its file
+// away, and copying it would leave the original behind for good, so the move
+// fails, and the game does not start. Root ignores permissions, so the
+// launcher runs as nobody.
+TEST(ReportedFailures, AMoveOutOfAReadOnlyModFolderFailsAndTheGameIsLeftAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the files to another user";
   UndoneSession session;
   GiveToPlayer(session.world.Root());
   chmod(session.Mod("locked").c_str(), 0555);
+  Launch launch;
+  launch.asPlayer = true;
+  const LaunchOutcome run = session.world.Run(launch);
+  chmod(session.Mod("locked").c_str(), 0755);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, Console({"Failed to copy the file '" + session.Mod("locked/textures.txt") + "' to '" +
+                              session.Game("textures.txt") + "' (error 13: permission denied)"}) +
+                         kNotStartedLine);
+  EXPECT_EQ(session.world.Record(), "");
+  EXPECT_TRUE(SameTree(SnapshotTree(session.world.GameDir()), session.gameBefore));
+  EXPECT_TRUE(SameTree(SnapshotTree(session.world.ModDir()), session.modBefore));
+}
+
+// As the player meets it: the game makes the folder of the copy read-only, so
+// the undo stops at once and says what is still in place and what to do.
+TEST(ReportedFailures, AnUndoThatStopsSaysWhatIsLeftAndHowToRestore) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to hand the files to another user";
+  UndoneSession session;
+  GiveToPlayer(session.world.Root());
   Launch launch{.env = {{"FAKE_GAME_LOCK", session.Game("data")}}};
   launch.asPlayer = true;
   const LaunchOutcome run = session.world.Run(launch);
+  chmod(session.Game("data").c_str(), 0755);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, Console(session.Messages(" (error 13: permission denied)")));
-  session.ExpectLeftBehind();
-  chmod(session.Game("data").c_str(), 0755);
-  chmod(session.Mod("locked").c_str(), 0755);
+  session.ExpectLeftModded();
 }
 
 // Keeps a file in place by mounting it over itself: even root then cannot
@@ -153,12 +176,11 @@ class PinnedFile {
   bool m_pinned;
 };
 
-// The same, with a display: files held by mounts fail the same way for root.
-TEST(ReportedFailures, FilesThatCannotBeRemovedAreShownAtTheEnd) {
+// The same with a display, the copy held by a mount while the game plays,
+// which fails the same way for root.
+TEST(ReportedFailures, AnUndoThatStopsIsShownAtTheEnd) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display: run the suite under xvfb-run";
   UndoneSession session;
-  const PinnedFile source(session.Mod("locked/textures.txt"));
-  if (!source.Pinned()) GTEST_SKIP() << "cannot mount here";
   // The copy is pinned while the game plays, once the record shows it runs.
   Launch launch{.env = {{"FAKE_GAME_SLEEP_MS", "1500"}}, .withDisplay = true};
   launch.env.emplace("FAKE_GAME_RECORD", session.world.RecordPath());
@@ -166,11 +188,13 @@ TEST(ReportedFailures, FilesThatCannotBeRemovedAreShownAtTheEnd) {
   const RunningLauncher running = StartLauncher(launch);
   for (int i = 0; i < 500 && session.world.Record().empty(); ++i) usleep(10000);
   const PinnedFile copy(session.Game("data/shaders.txt"));
-  ASSERT_TRUE(copy.Pinned());
+  if (!copy.Pinned()) GTEST_SKIP() << "cannot mount here";
   const LaunchOutcome run = FinishLauncher(running);
   EXPECT_EQ(run.exitCode, 0);
-  ExpectShown(run, session.Messages(" (error 16: device or resource busy)"));
-  session.ExpectLeftBehind();
+  // One error: one box, with what became of the session below it.
+  const std::vector<std::string> messages = session.Messages(" (error 16: device or resource busy)");
+  ExpectShown(run, {messages[0] + "\n\n" + messages[1]});
+  session.ExpectLeftModded();
 }
 
 // A byte that is not UTF-8 looks the same in the parser's messages as in the

@@ -66,7 +66,7 @@ TEST_F(ModdedGame, AFailedCopyKeepsTheGameFromStartingAndUndoesTheMoves) {
   LaunchOutcome run = world.Run({});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "vantor: Failed to copy the file '" + world.ModDir() + "/Data/shaders.txt' to '" +
-                         world.GameDir() + "/data/shaders.txt' (error 17: file exists)\n");
+                         world.GameDir() + "/data/shaders.txt' (error 17: file exists)\n" + kNotStartedLine);
   EXPECT_EQ(world.Record(), "");
   ExpectBothDirectoriesAsBefore();
 }
@@ -212,7 +212,7 @@ TEST_F(LetterCase, ADestinationMatchingSeveralEntriesExists) {
     LaunchOutcome run = world.Run({});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "vantor: Failed to copy the file '" + world.ModDir() + "/x.txt' to '" + world.GameDir() +
-                           "/Data.txt' (error 17: file exists)\n");
+                           "/Data.txt' (error 17: file exists)\n" + kNotStartedLine);
     EXPECT_EQ(world.Record(), "");
     ExpectBothDirectoriesAsBefore();
   }

@@ -178,63 +178,101 @@ Rehearsal Rehearse(bool acrossFileSystems) {
   return seen;
 }
 
+// How a move's step meets its fault. Copies and removals meet it directly.
+enum class MoveRoute {
+  direct,       // the rename fails
+  copyFails,    // the rename crosses file systems and the copy it goes on with fails
+  copyWorks,    // the rename crosses file systems and the copy works
+  sourceStays,  // as copyWorks, but the source cannot be removed afterwards
+};
+
 struct FaultCase {
   bool undo;  // else while applying
   size_t step;
-  bool renameOnly;  // a move's rename fails but the copy it falls back on works
+  MoveRoute route;
   SystemError error;
 };
 
+const SystemError kCrossesFileSystems{EXDEV, " (error 18: invalid cross-device link)"};
+
 std::string Describe(const FaultCase& fault) {
+  static const char* const kRoutes[] = {"", ", copy fails", ", copy works", ", source stays"};
   std::ostringstream text;
-  text << (fault.undo ? "undo of step " : "step ") << fault.step << (fault.renameOnly ? ", rename only" : "")
-       << ", error " << fault.error.number;
+  text << (fault.undo ? "undo of step " : "step ") << fault.step << kRoutes[static_cast<int>(fault.route)] << ", error "
+       << fault.error.number;
   return text.str();
 }
 
 std::vector<FaultCase> EveryFault(const MixedWorld& world) {
   std::vector<FaultCase> cases;
   for (bool undo : {false, true})
-    for (size_t step = 0; step < world.StepCount(); ++step)
-      for (bool renameOnly : {false, true})
-        if (!renameOnly || world.IsMove(step))
-          for (const SystemError& error : kErrors) cases.push_back({undo, step, renameOnly, error});
+    for (size_t step = 0; step < world.StepCount(); ++step) {
+      for (const SystemError& error : kErrors) {
+        cases.push_back({undo, step, MoveRoute::direct, error});
+        if (!world.IsMove(step)) continue;
+        cases.push_back({undo, step, MoveRoute::copyFails, error});
+        cases.push_back({undo, step, MoveRoute::sourceStays, error});
+      }
+      if (world.IsMove(step)) cases.push_back({undo, step, MoveRoute::copyWorks, kCrossesFileSystems});
+    }
   return cases;
 }
 
-// A move fails only when both its rename and the copy behind it fail.
-std::vector<int> FailingOperations(const MixedWorld& world, const Rehearsal& seen, const FaultCase& fault) {
+// The operations to fail, by number, each with its error. A move's step
+// begins with its rename, then its copy, then removing its source.
+std::vector<std::pair<int, int>> FailingOperations(const Rehearsal& seen, const FaultCase& fault) {
   const int first = (fault.undo ? seen.firstUndoOperation : seen.firstApplyOperation)[fault.step];
-  if (!world.IsMove(fault.step) || fault.renameOnly) return {first};
-  return {first, first + 1};
+  const int error = fault.error.number;
+  switch (fault.route) {
+    case MoveRoute::direct:
+      return {{first, error}};
+    case MoveRoute::copyFails:
+      return {{first, EXDEV}, {first + 1, error}};
+    case MoveRoute::copyWorks:
+      return {{first, EXDEV}};
+    case MoveRoute::sourceStays:
+      return {{first, EXDEV}, {first + 2, error}};
+  }
+  return {};
 }
 
 // The injected faults hit the operations they were meant for.
-void ExpectFaultsHitTheirStep(const MixedWorld& world, const FaultCase& fault, const std::vector<int>& failing,
-                              const std::vector<FileOpCall>& calls) {
+void ExpectFaultsHitTheirStep(const MixedWorld& world, const FaultCase& fault,
+                              const std::vector<std::pair<int, int>>& failing, const std::vector<FileOpCall>& calls) {
   using Kind = FileOpCall::Kind;
   const Kind first = !world.IsMove(fault.step) ? (fault.undo ? Kind::remove : Kind::copy) : Kind::rename;
-  const std::vector<Kind> kinds{first, Kind::copyForMove};
-  for (size_t i = 0; i < failing.size(); ++i) {
-    ASSERT_LE(static_cast<size_t>(failing[i]), calls.size());
-    const FileOpCall& call = calls[failing[i] - 1];
-    EXPECT_TRUE(SameCall(call, StepCall(world, fault.step, fault.undo, kinds[i]))) << "operation " << failing[i];
-    EXPECT_EQ(call.result, fault.error.number);
+  const FilePair& pair = world.Step(fault.step);
+  const std::string& movedFrom = fault.undo ? pair.destination : pair.source;
+  for (const auto& [number, error] : failing) {
+    ASSERT_LE(static_cast<size_t>(number), calls.size());
+    const FileOpCall& call = calls[number - 1];
+    const FileOpCall wanted = number == failing.front().first ? StepCall(world, fault.step, fault.undo, first)
+                              : fault.route == MoveRoute::copyFails
+                                  ? StepCall(world, fault.step, fault.undo, Kind::copyForMove)
+                                  : FileOpCall{Kind::remove, movedFrom, ""};
+    EXPECT_TRUE(SameCall(call, wanted)) << "operation " << number;
+    EXPECT_EQ(call.result, error);
   }
+}
+
+// What the player is told of the failed step `pair` (as the step used it).
+std::string StepFailure(const FaultCase& fault, const FilePair& pair) {
+  return fault.route == MoveRoute::sourceStays ? RemovalFailure(pair.source, fault.error.suffix)
+                                               : CopyFailure(pair, fault.error.suffix);
 }
 
 void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, const FaultCase& fault) {
   FaultFileOps faults;
   RecordingFileOps files(faults);
-  const std::vector<int> failing = FailingOperations(world, seen, fault);
-  for (int number : failing) faults.FailOperation(number, fault.error.number);
+  const std::vector<std::pair<int, int>> failing = FailingOperations(seen, fault);
+  for (const auto& [number, error] : failing) faults.FailOperation(number, error);
   const LogCapture log;
   const TreeSnapshot& before = seen.treeBeforeStep.front();
   StagingProgress progress;
 
   const bool complete = ApplyStaging(world.Moves(), world.Copies(), progress, files, nullptr);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
-  if (fault.renameOnly) {
+  if (fault.route == MoveRoute::copyWorks) {
     EXPECT_TRUE(complete);
     EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.back()));
     EXPECT_TRUE(log.Errors().empty());
@@ -242,8 +280,9 @@ void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, cons
     EXPECT_FALSE(complete);  // so the game is never started
     EXPECT_EQ(Counts(progress), world.ProgressAfter(fault.step));
     EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep[fault.step]));
-    EXPECT_EQ(faults.OperationCount(), failing.back());
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(world.Step(fault.step), fault.error.suffix)});
+    // The copy of a move whose source stayed is removed again, last.
+    EXPECT_EQ(faults.OperationCount(), failing.back().first + (fault.route == MoveRoute::sourceStays ? 1 : 0));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{StepFailure(fault, world.Step(fault.step))});
   }
   const std::vector<std::string> stagingErrors = log.Errors();
 
@@ -256,8 +295,8 @@ void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, cons
 void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& seen, const FaultCase& fault) {
   FaultFileOps faults;
   RecordingFileOps files(faults);
-  const std::vector<int> failing = FailingOperations(world, seen, fault);
-  for (int number : failing) faults.FailOperation(number, fault.error.number);
+  const std::vector<std::pair<int, int>> failing = FailingOperations(seen, fault);
+  for (const auto& [number, error] : failing) faults.FailOperation(number, error);
   const LogCapture log;
   StagingProgress progress;
   ASSERT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, nullptr));
@@ -265,14 +304,14 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
 
   RollBackStaging(world.Moves(), world.Copies(), progress, files);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
-  if (!world.IsMove(fault.step) && fault.error.number == ENOENT) {
+  if (!world.IsMove(fault.step) && fault.error.number == ENOENT && fault.route == MoveRoute::direct) {
     // A copy whose removal finds it gone counts as removed (here the fault
     // only says so and the copy stays), and the roll-back goes on.
     EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
     EXPECT_TRUE(log.Errors().empty());
     return;
   }
-  if (fault.renameOnly) {
+  if (fault.route == MoveRoute::copyWorks) {
     EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
     EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.front()));
     EXPECT_TRUE(log.Errors().empty());
@@ -281,10 +320,9 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
   // Undone down to this step, which with every earlier one stays in place.
   EXPECT_EQ(Counts(progress), world.ProgressAfter(fault.step + 1));
   EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep[fault.step + 1]));
-  EXPECT_EQ(faults.OperationCount(), failing.back());
+  EXPECT_EQ(faults.OperationCount(), failing.back().first + (fault.route == MoveRoute::sourceStays ? 1 : 0));
   if (world.IsMove(fault.step))
-    EXPECT_EQ(log.Errors(),
-              std::vector<std::string>{CopyFailure(Reversed(world.Step(fault.step)), fault.error.suffix)});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{StepFailure(fault, Reversed(world.Step(fault.step)))});
   else
     EXPECT_EQ(log.Errors(),
               std::vector<std::string>{RemovalFailure(world.Step(fault.step).destination, fault.error.suffix)});

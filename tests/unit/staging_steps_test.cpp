@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <functional>
+#include <string>
 #include <utility>
 
 #include "tests/support/fault_file_ops.h"
@@ -194,25 +194,43 @@ TEST_F(StagingStepsTest, ACopyThatIsGoneAlreadyCountsAsRemovedAndTheRollBackGoes
   EXPECT_TRUE(log.Errors().empty());
 }
 
-TEST_F(StagingStepsTest, AMoveWhoseSourceCannotBeDeletedCountsAsDoneButStopsTheRollBack) {
+// Only a move between file systems copies: any other failed rename (a mod
+// folder the player may not write to, say) fails the move as it is, told as a
+// failed copy.
+TEST_F(StagingStepsTest, AMoveWhoseRenameFailsOnOneFileSystemFailsWithoutCopying) {
   const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
-  files.FailOperation(2, EXDEV);   // renaming b.ini; 3 copies it
-  files.FailOperation(4, EACCES);  // removing the source of b.ini
+  files.FailOperation(2, EACCES);  // renaming b.ini
   const TreeSnapshot before = tree.Snapshot();
 
-  EXPECT_TRUE(Apply(moves, {}));
-  EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
-  const TreeSnapshot applied = CopiedToGame(MovedToGame(before, "a.ini"), "b.ini");
-  EXPECT_TRUE(SameTree(tree.Snapshot(), applied));
-  const std::string leftBehind = RemovalFailure(tree.Mod("b.ini"), " (error 13: permission denied)");
-  EXPECT_EQ(log.Errors(), std::vector<std::string>{leftBehind});
+  EXPECT_FALSE(Apply(moves, {}));
+  EXPECT_EQ(Counts(progress), std::make_pair(1, 0));
+  EXPECT_EQ(files.OperationCount(), 2);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{CopyFailure(moves[1], " (error 13: permission denied)")});
 
   RollBack(moves, {});
-  EXPECT_EQ(Counts(progress), std::make_pair(2, 0));
-  EXPECT_TRUE(SameTree(tree.Snapshot(), applied));
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
+}
+
+// A move that copied but could not delete its source could never be undone:
+// the copy is taken away again and the move fails, so the session is undone
+// whole and the game is not started.
+TEST_F(StagingStepsTest, AMoveAcrossFileSystemsWhoseSourceStaysFailsAndTakesItsCopyAway) {
+  const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
+  files.FailOperation(2, EXDEV);   // renaming b.ini; 3 copies it
+  files.FailOperation(4, EACCES);  // removing the source of b.ini; 5 removes the copy
+  const TreeSnapshot before = tree.Snapshot();
+
+  EXPECT_FALSE(Apply(moves, {}));
+  EXPECT_EQ(Counts(progress), std::make_pair(1, 0));
+  EXPECT_EQ(files.OperationCount(), 5);
+  EXPECT_TRUE(SameTree(tree.Snapshot(), MovedToGame(before, "a.ini")));
   EXPECT_EQ(log.Errors(),
-            (std::vector<std::string>{leftBehind, CopyFailure({tree.Game("b.ini"), tree.Mod("b.ini")}, kFileExists)}));
-  EXPECT_EQ(files.OperationCount(), 6);
+            std::vector<std::string>{RemovalFailure(tree.Mod("b.ini"), " (error 13: permission denied)")});
+
+  RollBack(moves, {});
+  EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
 }
 
 TEST_F(StagingStepsTest, AMoveAcrossFileSystemsCopiesAndDeletesBothWays) {
@@ -259,23 +277,28 @@ TEST(StagingSteps, StopRequestedEndsApplyingBeforeTheNextStep) {
   }
 }
 
-// Numbering of a clean run: 1-2 rename the moves, 3-4 copy. A failed rename
-// falls back to a copy, so every apply step fails once in some run.
+// Numbering of a clean run: 1-2 rename the moves, 3-4 copy. A rename that
+// fails because it crosses file systems goes on as a copy and the session
+// with it; any other single failure ends applying, and the undo leaves the
+// tree as it was.
 TEST(StagingSteps, AnySingleFailureWhileApplyingIsUndoneCompletely) {
-  for (int failing = 1; failing <= 4; ++failing) {
-    SCOPED_TRACE(failing);
-    const StagingTree tree;
-    const LogCapture log;
-    const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
-    const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat")};
-    const TreeSnapshot before = tree.Snapshot();
-    FaultFileOps files;
-    files.FailOperation(failing, EIO);
-    StagingProgress progress;
+  for (const int error : {EIO, EACCES, EXDEV})
+    for (int failing = 1; failing <= 4; ++failing) {
+      SCOPED_TRACE("operation " + std::to_string(failing) + ", error " + std::to_string(error));
+      const StagingTree tree;
+      const LogCapture log;
+      const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
+      const FileList copies{tree.ModToGame("x.dat"), tree.ModToGame("y.dat")};
+      const TreeSnapshot before = tree.Snapshot();
+      FaultFileOps files;
+      files.FailOperation(failing, error);
+      StagingProgress progress;
 
-    ApplyStaging(moves, copies, progress, files, nullptr);
-    RollBackStaging(moves, copies, progress, files);
-    EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
-    EXPECT_TRUE(SameTree(tree.Snapshot(), before));
-  }
+      const bool renameCrossing = error == EXDEV && failing <= 2;
+      EXPECT_EQ(ApplyStaging(moves, copies, progress, files, nullptr), renameCrossing);
+      EXPECT_EQ(log.Errors().empty(), renameCrossing);
+      EXPECT_TRUE(RollBackStaging(moves, copies, progress, files));
+      EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
+      EXPECT_TRUE(SameTree(tree.Snapshot(), before));
+    }
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "staging/staging_steps.h"
+
+// How a session that has begun staging ended.
+struct SessionEnd {
+  bool gameRan = false;        // the game was started
+  StagingProgress left;        // the steps still in place after the undo
+  std::string scriptPath;      // as the player named it
+  std::string startDirectory;  // the launcher's current directory; empty when unknown
+};
+
+// What the player is told of the game's files once a session is over, below
+// the messages of what went wrong: that they are as before (with or without
+// a game run), or that the undo stopped with so many steps in place and how
+// to put them back.
+std::string SessionOutcomeText(const SessionEnd& end);
+
+// The command that puts back what a stopped undo or a killed session left,
+// for the script `scriptPath`, quoted for the player's shell.
+std::string RestoreCommand(const std::string& scriptPath);
