@@ -54,6 +54,7 @@ void VantorApp::SetUpMessageTargets() {
 }
 
 void VantorApp::ClearRunState() {
+  m_directories.reset();
   m_document.reset();
   m_scriptPath.clear();
   m_gameOptions.reset();
@@ -61,6 +62,7 @@ void VantorApp::ClearRunState() {
   m_moves.clear();
   m_copies.clear();
   m_modes.clear();
+  m_sessionLock.reset();
 }
 
 bool VantorApp::OnInit() {
@@ -80,7 +82,7 @@ bool VantorApp::OnInit() {
 
 int VantorApp::OnRun() {
   SessionSignals signals;
-  ScriptDirectories directories(m_document.get(), m_diskNames);
+  ScriptDirectories& directories = *m_directories;
   BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
   StagingProgress progress;
   CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
@@ -122,7 +124,19 @@ bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
   m_mode = options.mode;
   if (!CheckMode(m_modes, m_mode, options.scriptPath)) return false;
   m_gameOptions = options.gameOptions;
-  return true;
+  return TakeSessionLock();
+}
+
+// Two sessions of one game would stage over each other and each undo the
+// other's files: the second stops before it touches anything.
+bool VantorApp::TakeSessionLock() {
+  m_directories.emplace(m_document.get(), m_diskNames);
+  const std::string& game = m_directories->Game();
+  m_sessionLock = std::make_unique<SessionLock>(game);
+  if (m_sessionLock->Get() != SessionLock::State::busy) return true;
+  ReportError("A session of the game in '" + game +
+              "' is already running. Vantor starts no second one until it has ended.");
+  return false;
 }
 
 // Without a display, help is ordinary output: it goes to standard output,

@@ -3,10 +3,12 @@
 #include <wx/app.h>
 #include <wx/cmdline.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/session_outcome.h"
+#include "platform/session_lock.h"
 #include "script/mode_table.h"
 #include "script/script_document.h"
 #include "script/script_paths.h"
@@ -34,6 +36,7 @@ class VantorApp : public wxApp {
  private:
   void SetUpMessageTargets();
   void ClearRunState();
+  bool TakeSessionLock();
   // `end` with the script and the directory a restore has to name.
   SessionEnd WithWhereToRestore(SessionEnd end) const;
 
@@ -50,4 +53,7 @@ class VantorApp : public wxApp {
   FileList m_copies;
   ModeTable m_modes;
   DiskNameCache m_diskNames;
+  std::optional<ScriptDirectories> m_directories;  // from the end of start-up on
+  // Held from start-up until the run state goes, after the last undo step.
+  std::unique_ptr<SessionLock> m_sessionLock;
 };

@@ -39,7 +39,7 @@ bool StepReport::WouldSucceed() const {
 }
 
 bool CheckReport::Ok() const {
-  if (!valid || !modeDefined || !restore.ok) return false;
+  if (!valid || !modeDefined || !restore.ok || sessionRunning) return false;
   const bool canStart =
       std::any_of(modes.begin(), modes.end(), [](const ModeReport& mode) { return mode.selected && mode.executable; });
   return canStart &&

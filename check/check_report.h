@@ -96,9 +96,12 @@ struct CheckReport {
   bool modeDefined = false;
   std::vector<ModeReport> modes;
   std::vector<StepReport> steps;  // apply order: every move, then every copy
+  // A launcher holds this game's session lock now: what is in place is that
+  // session's own, and nothing is restored.
+  bool sessionRunning = false;
   LeftoverReport leftovers;
   RestoreReport restore;
 
-  // Every step would succeed and the mode's executable can be started.
+  // No session is running, every step would succeed and the mode's executable can be started.
   bool Ok() const;
 };

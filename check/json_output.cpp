@@ -132,7 +132,7 @@ void WriteJsonReport(const CheckReport& report, std::ostream& out) {
     Modes(report, out);
     out << ",\"steps\":";
     Steps(report, out);
-    out << ",\"leftovers\":";
+    out << ",\"sessionRunning\":" << Bool(report.sessionRunning) << ",\"leftovers\":";
     Leftovers(report.leftovers, out);
     out << ",\"restore\":";
     Restore(report.restore, out);

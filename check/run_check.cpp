@@ -1,9 +1,12 @@
 #include "check/run_check.h"
 
+#include <optional>
+
 #include "check/leftovers.h"
 #include "check/plan_analysis.h"
 #include "check/restore.h"
 #include "platform/file_ops.h"
+#include "platform/session_lock.h"
 #include "script/script_problems.h"
 
 namespace {
@@ -29,8 +32,13 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
 
   DiskNameCache names;
   LauncherPlan plan = BuildLauncherPlan(document.get(), names);
+  // Held through a restore, so that no session can start meanwhile; let go
+  // at once otherwise, so that a check never keeps a player from playing.
+  std::optional<SessionLock> lock(std::in_place, GameDirectory(document.get(), names));
+  report.sessionRunning = lock->Get() == SessionLock::State::busy;
+  if (!options.restore) lock.reset();
   report.leftovers = JudgeLeftovers(plan.moves, plan.copies);
-  if (options.restore) {
+  if (options.restore && !report.sessionRunning) {
     report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, SystemFileOps(), log);
     if (report.restore.attempted) {
       // The names on disk have changed; the plan is read again as the next

@@ -114,6 +114,13 @@ std::string Count(int count, const char* one, const char* many) {
 void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostream& out) {
   const LeftoverReport& left = report.leftovers;
   out << "\nLeftovers of a killed session\n";
+  if (report.sessionRunning) {
+    out << "  "
+        << paint("a session of this game is running now: what is in place is its own, and nothing is restored",
+                 Tone::warn)
+        << "\n";
+    return;
+  }
   if (left.state == LeftoverState::clean) {
     out << "  none: no step of the plan is in place\n";
   } else if (left.state == LeftoverState::leftovers) {
@@ -179,6 +186,8 @@ void WriteTextReport(const CheckReport& report, bool colour, std::ostream& out) 
   }
   out << "\n"
       << (report.Ok() ? paint("Ready: every step would succeed and the game can be started", Tone::good)
-                      : paint("Not ready: the launcher would not run this session as it stands", Tone::bad))
+          : report.sessionRunning
+              ? paint("Not ready: a session of this game is running; check again once it has ended", Tone::bad)
+              : paint("Not ready: the launcher would not run this session as it stands", Tone::bad))
       << "\n";
 }

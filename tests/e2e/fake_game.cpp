@@ -7,7 +7,8 @@
 // FAKE_GAME_HOLD opens the files it lists (colon-separated) and keeps them
 // open until it ends, FAKE_GAME_LOCK makes the directories it lists read-only
 // (as a game that protects its folders might), FAKE_GAME_SLEEP_MS waits (and records "slept" once
-// done), FAKE_GAME_SIGNAL kills itself with that signal, FAKE_GAME_EXIT is its
+// done), FAKE_GAME_WAIT_FOR plays until the file it names exists (30 s at
+// most), FAKE_GAME_SIGNAL kills itself with that signal, FAKE_GAME_EXIT is its
 // exit status.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(Env("FAKE_GAME_SLEEP_MS").c_str())));
     std::ofstream(Env("FAKE_GAME_RECORD"), std::ios::app) << "slept\n";
   }
+  const std::string release = Env("FAKE_GAME_WAIT_FOR");
+  for (int waited = 0; !release.empty() && access(release.c_str(), F_OK) != 0 && waited < 3000; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (!Env("FAKE_GAME_SIGNAL").empty()) raise(std::atoi(Env("FAKE_GAME_SIGNAL").c_str()));
   return std::atoi(Env("FAKE_GAME_EXIT").c_str());
 }
