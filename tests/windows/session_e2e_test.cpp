@@ -4,6 +4,7 @@
 // windows.h first: these need its types.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <map>
 
@@ -15,6 +16,9 @@
 namespace {
 
 using Tree = std::map<std::string, std::string>;
+
+// Below the message of a session that went wrong: what became of the game.
+const char kNotStartedParagraph[] = "\n\nThe game was not started, and its files are as they were before.";
 
 // A file as a snapshot keeps it: its content, or for a program its size and
 // a hash, which keep failure reports readable.
@@ -154,8 +158,8 @@ TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
   EXPECT_EQ(run.exitCode, 0u);
   ASSERT_EQ(run.dialogs.size(), 1u);
   EXPECT_EQ(run.dialogs[0].title, "Vantor Error");
-  EXPECT_EQ(run.dialogs[0].message,
-            "Execution of command '\"" + Game("No Game.exe") + "\"' failed" + SystemErrorSuffix(2));
+  EXPECT_EQ(run.dialogs[0].message, "Execution of command '\"" + Game("No Game.exe") + "\"' failed" +
+                                        SystemErrorSuffix(2) + kNotStartedParagraph);
   ExpectLeftAsFound();
 }
 
@@ -175,16 +179,44 @@ TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
     EXPECT_EQ(run.exitCode, 0u);
     ASSERT_EQ(run.dialogs.size(), 1u);
     const std::string failed = "Failed to copy the file '" + modReadme + "' to '" + readme + "'";
-    // ERROR_FILE_EXISTS on Windows, ERROR_ALREADY_EXISTS under Wine.
-    EXPECT_TRUE(run.dialogs[0].message == failed + SystemErrorSuffix(80) ||
-                run.dialogs[0].message == failed + SystemErrorSuffix(183))
-        << run.dialogs[0].message;
+    // A destination that exists reads as error 80 whichever call found it.
+    EXPECT_EQ(run.dialogs[0].message, failed + SystemErrorSuffix(80) + kNotStartedParagraph);
     EXPECT_FALSE(Exists(Record()));
     ExpectLeftAsFound();
   }
 }
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+// One session of a game at a time: a second launcher for the same game
+// folder, named in other letters, stops at start-up and touches nothing.
+TEST_F(Session, ASecondSessionOfTheSameGameStopsBeforeTouchingAnything) {
+  VantorRun running = Run("");
+  running.env[L"VANTOR_GAME_SLEEP_MS"] = "2000";
+  VantorProcess first(running);
+  ASSERT_TRUE(first.Started());
+  ASSERT_EQ(AwaitFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
+  const Tree whilePlaying = Snapshot(m_dir.Path());
+
+  std::string upper = Game("");
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  WriteFileText(m_dir / "second.xml", Script("", upper));
+  const VantorOutcome second = RunVantor(Run(" -f second.xml"));
+  ASSERT_TRUE(second.ended);
+  EXPECT_EQ(second.exitCode, 0xFFFFFFFFu);
+  ASSERT_EQ(second.dialogs.size(), 1u);
+  // The folder as the disk names it.
+  EXPECT_EQ(second.dialogs[0].message, "A session of the game in '" + m_dir.Path() +
+                                           "\\Game Dir\\' is already running. Vantor starts no second one until it "
+                                           "has ended.");
+  DeleteFileW(WideFromUtf8(m_dir / "second.xml").c_str());
+  EXPECT_EQ(Snapshot(m_dir.Path()), whilePlaying);
+
+  const VantorOutcome run = first.Finish();
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.dialogs.empty());
+  ExpectLeftAsFound();
+}
 
 // The player's session ends (log-off, shutdown) while the game runs: the
 // staging is undone before the launcher's process is let go.
