@@ -57,6 +57,6 @@ std::string SessionOutcomeText(const SessionEnd& end) {
   const std::string where = end.startDirectory.empty() ? "" : " in the folder '" + end.startDirectory + "'";
   return "The undo stopped: " + StepsInPlace(end.left) + " of this session " +
          (end.left.moves + end.left.copies == 1 ? "is" : "are") +
-         " still in place, so the game is still modded. Mend the cause named above, then run" + where + ": " +
+         " still in place, so the game is still modded. Mend the cause named above, then run this" + where + ":\n" +
          RestoreCommand(end.scriptPath);
 }

@@ -114,8 +114,8 @@ class UndoneSession {
   std::vector<std::string> Messages(const std::string& suffix) const {
     return {"File '" + Game("data/shaders.txt") + "' couldn't be removed" + suffix,
             "The undo stopped: 1 moved file and 1 copied file of this session are still in place, so the game is "
-            "still modded. Mend the cause named above, then run in the folder '" +
-                world.Cwd() + "': vantor-check -f default.xml --restore"};
+            "still modded. Mend the cause named above, then run this in the folder '" +
+                world.Cwd() + "':\nvantor-check -f default.xml --restore"};
   }
 
   GameWorld world;
