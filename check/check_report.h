@@ -54,6 +54,7 @@ enum class LeftoverState {
   clean,         // no step is done: nothing to restore
   leftovers,     // the done steps form a prefix of the apply order
   unrecognised,  // the files are not as a killed session leaves them
+  ambiguous,     // a killed session explains them, but so does another history: nothing is touched
 };
 
 struct LeftoverStep {
@@ -65,7 +66,8 @@ struct LeftoverStep {
 
 struct LeftoverReport {
   LeftoverState state = LeftoverState::clean;
-  int movesDone = 0;  // meaningful for `leftovers`
+  std::string ambiguity;  // for `ambiguous`: the other history, in words
+  int movesDone = 0;      // meaningful for `leftovers`
   int copiesDone = 0;
   std::vector<LeftoverStep> steps;  // in apply order
 };

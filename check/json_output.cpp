@@ -51,6 +51,8 @@ const char* StateName(LeftoverState state) {
       return "clean";
     case LeftoverState::leftovers:
       return "leftovers";
+    case LeftoverState::ambiguous:
+      return "ambiguous";
     case LeftoverState::unrecognised:
       return "unrecognised";
   }
@@ -100,7 +102,7 @@ void Steps(const CheckReport& report, std::ostream& out) {
 
 void Leftovers(const LeftoverReport& left, std::ostream& out) {
   out << "{\"state\":\"" << StateName(left.state) << "\",\"movesDone\":" << left.movesDone
-      << ",\"copiesDone\":" << left.copiesDone << ",\"steps\":";
+      << ",\"copiesDone\":" << left.copiesDone << ",\"ambiguity\":" << Quoted(left.ambiguity) << ",\"steps\":";
   Array(out, left.steps, [&out](const LeftoverStep& step) {
     out << "{\"method\":\"" << MethodName(step.method) << "\",\"index\":" << step.index
         << ",\"done\":" << Bool(step.done) << ",\"note\":" << Quoted(step.note) << "}";
@@ -109,7 +111,9 @@ void Leftovers(const LeftoverReport& left, std::ostream& out) {
 }
 
 void Restore(const RestoreReport& restore, std::ostream& out) {
-  out << "{\"attempted\":" << Bool(restore.attempted) << ",\"ok\":" << Bool(restore.ok) << ",\"actions\":";
+  // No verdict on a restore that was not tried.
+  out << "{\"attempted\":" << Bool(restore.attempted) << ",\"ok\":" << (restore.attempted ? Bool(restore.ok) : "null")
+      << ",\"actions\":";
   Array(out, restore.actions, [&out](const RestoreAction& action) {
     out << "{\"action\":" << Quoted(action.what) << ",\"from\":" << Quoted(action.from)
         << ",\"to\":" << Quoted(action.to) << ",\"ok\":" << Bool(action.ok) << ",\"message\":" << Quoted(action.message)

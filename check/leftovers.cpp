@@ -99,6 +99,19 @@ int DonePrefix(const std::vector<LeftoverStep>& steps, size_t from, size_t to) {
   return static_cast<int>(done - from);
 }
 
+// Copies up to the last one in place, when every one before it is in place
+// or gone: a copy the game deleted counts as removed, as in the launcher's
+// own undo, and marked done so.
+int CopiesDone(std::vector<LeftoverStep>& steps, size_t from, size_t to) {
+  size_t last = to;
+  while (last > from && !steps[last - 1].done) --last;
+  for (size_t j = from; j < last; ++j) {
+    if (!steps[j].note.empty()) return -1;
+    steps[j].done = true;
+  }
+  return static_cast<int>(last - from);
+}
+
 }  // namespace
 
 bool SameContent(const std::string& first, const std::string& second) {
@@ -120,19 +133,26 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
   for (size_t i = moves.size(); i-- > 0;) report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), moves, undo);
 
   const int movesDone = DonePrefix(report.steps, 0, moves.size());
-  const int copiesDone = DonePrefix(report.steps, moves.size(), report.steps.size());
+  const int copiesDone = CopiesDone(report.steps, moves.size(), report.steps.size());
   const bool prefix =
       movesDone >= 0 && copiesDone >= 0 && (copiesDone == 0 || movesDone == static_cast<int>(moves.size()));
   // A step that is not done but whose files were touched (a copy the game
-  // changed, a move cut short) means the disk is not as the plan left it.
+  // changed, a move cut short) means the disk is not as the plan left it:
+  // undoing only the rest would leave the game neither as it was nor modded.
   const bool touched = std::any_of(report.steps.begin(), report.steps.end(),
                                    [](const LeftoverStep& step) { return !step.done && !step.note.empty(); });
-  if (!prefix || (touched && movesDone + copiesDone == 0)) {
+  if (!prefix || touched) {
     report.state = LeftoverState::unrecognised;
   } else if (movesDone + copiesDone > 0) {
     report.state = LeftoverState::leftovers;
     report.movesDone = movesDone;
     report.copiesDone = copiesDone;
+    // Nothing but copies proves no session: files holding the mod's bytes may
+    // as well have been put there by hand, or shipped so.
+    if (movesDone == 0) {
+      report.state = LeftoverState::ambiguous;
+      report.ambiguity = "files that hold the mod's bytes may be the player's own, put there by hand";
+    }
   }
   return report;
 }

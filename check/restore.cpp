@@ -1,8 +1,6 @@
 #include "check/restore.h"
 
-#include "check/leftovers.h"
-#include "platform/system_error.h"
-#include "staging/file_steps.h"
+#include "staging/staging_steps.h"
 
 namespace {
 
@@ -12,25 +10,24 @@ std::string Joined(const std::vector<std::string>& messages) {
   return text;
 }
 
-RestoreAction RemoveCopy(const FilePair& copy, FileOps& files) {
-  RestoreAction action{"remove", copy.destination, "", false, ""};
-  if (!SameContent(copy.source, copy.destination)) {
-    action.message = "it no longer holds the bytes of '" + copy.source + "'";
-    return action;
-  }
-  const int error = files.Remove(copy.destination);
-  action.ok = error == 0;
-  if (!action.ok) action.message = "Failed to remove the file '" + copy.destination + "'" + SystemErrorSuffix(error);
-  return action;
-}
+// Lists each undo step as it is taken; a step counts as done once the next
+// one begins.
+class RestoreRecorder : public StagingWatch {
+ public:
+  explicit RestoreRecorder(RestoreReport& report) : m_report(report) {}
 
-RestoreAction MoveBack(const FilePair& move, FileOps& files, CollectedLog& log) {
-  RestoreAction action{"move back", move.destination, move.source, false, ""};
-  log.Take();
-  action.ok = MoveFile(files, {move.destination, move.source});
-  if (!action.ok) action.message = Joined(log.Take());
-  return action;
-}
+  void BeforeStep(const StepStart& step) override {
+    if (!m_report.actions.empty()) m_report.actions.back().ok = true;
+    if (step.kind == StepKind::removeCopy)
+      m_report.actions.push_back({"remove", step.pair.destination, "", false, ""});
+    else
+      m_report.actions.push_back({"move back", step.pair.source, step.pair.destination, false, ""});
+  }
+  bool StopRequested() override { return false; }
+
+ private:
+  RestoreReport& m_report;
+};
 
 }  // namespace
 
@@ -39,13 +36,12 @@ RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, co
   RestoreReport report;
   if (judged.state != LeftoverState::leftovers) return report;
   report.attempted = true;
-  for (int j = judged.copiesDone; j-- > 0 && report.ok;) {
-    report.actions.push_back(RemoveCopy(copies[j], files));
-    report.ok = report.actions.back().ok;
-  }
-  for (int i = judged.movesDone; i-- > 0 && report.ok;) {
-    report.actions.push_back(MoveBack(moves[i], files, log));
-    report.ok = report.actions.back().ok;
-  }
+  StagingProgress left{judged.movesDone, judged.copiesDone};
+  log.Take();
+  RestoreRecorder recorder(report);
+  report.ok = RollBackStaging(moves, copies, left, files, &recorder);
+  if (report.actions.empty()) return report;
+  report.actions.back().ok = report.ok;
+  if (!report.ok) report.actions.back().message = Joined(log.Take());
   return report;
 }

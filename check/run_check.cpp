@@ -1,5 +1,6 @@
 #include "check/run_check.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "check/leftovers.h"
@@ -8,6 +9,7 @@
 #include "platform/file_ops.h"
 #include "platform/session_lock.h"
 #include "script/script_problems.h"
+#include "staging/case_insensitive_file_ops.h"
 
 namespace {
 
@@ -19,6 +21,15 @@ bool LoadForCheck(const CheckOptions& options, ScriptDocument& document, CheckRe
   if (!report.valid && report.problems.empty())
     for (const std::string& message : logged) report.problems.push_back({options.script, 0, message});
   return report.valid;
+}
+
+// Whether every step of the plan would succeed from the disk as it is: then a
+// session could start here, and the disk may never have been touched.
+bool EveryStepWouldSucceedNow(const xmlDoc* document, const LauncherPlan& plan, DiskNameCache& names) {
+  CheckReport scratch;
+  AnalysePlan(document, plan, names, scratch);
+  return std::all_of(scratch.steps.begin(), scratch.steps.end(),
+                     [](const StepReport& step) { return step.WouldSucceed(); });
 }
 
 }  // namespace
@@ -38,8 +49,13 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   report.sessionRunning = lock->Get() == SessionLock::State::busy;
   if (!options.restore) lock.reset();
   report.leftovers = JudgeLeftovers(plan.moves, plan.copies);
+  if (report.leftovers.state == LeftoverState::leftovers && EveryStepWouldSucceedNow(document.get(), plan, names)) {
+    report.leftovers.state = LeftoverState::ambiguous;
+    report.leftovers.ambiguity = "the files are also as they are before any session, ready for one to start";
+  }
   if (options.restore && !report.sessionRunning) {
-    report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, SystemFileOps(), log);
+    CaseInsensitiveFileOps files(SystemFileOps(), names);
+    report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, files, log);
     if (report.restore.attempted) {
       // The names on disk have changed; the plan is read again as the next
       // launcher run would read it.

@@ -131,6 +131,13 @@ void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostrea
                  Tone::warn)
         << "\n";
     if (!report.restore.attempted) out << "  run vantor-check --restore to undo them\n";
+  } else if (left.state == LeftoverState::ambiguous) {
+    out << "  "
+        << paint("the first " + Count(left.movesDone, "move", "moves") + " and " +
+                     Count(left.copiesDone, "copy", "copies") + " look as a killed session leaves them, but " +
+                     left.ambiguity + ": both readings are possible, so nothing is touched",
+                 Tone::warn)
+        << "\n";
   } else {
     out << "  " << paint("the files are not as a killed session leaves them: nothing is touched", Tone::bad) << "\n";
   }

@@ -17,6 +17,7 @@ struct StateCase {
   std::string files;
   std::function<void(const GameWorld&)> session;  // what happened to the disk
   std::string state;                              // as --json names it
+  int lookExit;                                   // of the check alone
   int restoreExit;
   bool backAsBefore;  // the restore brings both directories back exactly
 };
@@ -26,33 +27,54 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
   const StateCase cases[] = {
       {"moves in a chain, both done",
        FileElement("move", "game", "a", "mod", "b") + FileElement("move", "mod", "b", "mod", "c"),
-       [&](const GameWorld& w) { rename(w.GameDir() + "/a", w.ModDir() + "/c"); }, "leftovers", 0, true},
+       [&](const GameWorld& w) { rename(w.GameDir() + "/a", w.ModDir() + "/c"); }, "leftovers", 1, 0, true},
       {"a game file moved aside and a copy in its place",
        FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "a"),
        [&](const GameWorld& w) {
          rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
          std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/a");
        },
-       "leftovers", 0, true},
+       "leftovers", 1, 0, true},
       {"a copy the game changed", FileElement("copy", "mod", "new", "game", "x"),
-       [](const GameWorld& w) { WriteFile(w.GameDir() + "/x", "changed by the game"); }, "unrecognised", 1, false},
+       [](const GameWorld& w) { WriteFile(w.GameDir() + "/x", "changed by the game"); }, "unrecognised", 1, 1, false},
       {"a copy in the place of a moved file, changed by the game",
        FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "a"),
        [&](const GameWorld& w) {
          rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
          WriteFile(w.GameDir() + "/a", "changed by the game");
        },
-       "unrecognised", 1, false},
-      {"the later of two copies changed: the earlier is restored, the changed one stays",
-       FileElement("copy", "mod", "new", "game", "x") + FileElement("copy", "mod", "new", "game", "y"),
-       [](const GameWorld& w) {
+       "unrecognised", 1, 1, false},
+      {"the later of two copies changed: undoing the rest would leave the game neither as it was nor modded",
+       FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "x") +
+           FileElement("copy", "mod", "new", "game", "y"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
          std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/x");
          WriteFile(w.GameDir() + "/y", "changed by the game");
        },
-       "leftovers", 1, false},
+       "unrecognised", 1, 1, false},
+      {"a copy the game deleted, before one still in place",
+       FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "x") +
+           FileElement("copy", "mod", "new", "game", "y"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
+         std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/y");
+       },
+       "leftovers", 1, 0, true},
+      // Never run, and also what a killed session leaves: swapping a game
+      // file and a mod file through a temporary name.
+      {"a fresh install that is also a staged swap",
+       FileElement("move", "game", "a", "mod", "tmp") + FileElement("move", "mod", "new", "game", "a") +
+           FileElement("move", "mod", "tmp", "mod", "new"),
+       [](const GameWorld&) {}, "ambiguous", 0, 0, true},
+      // A mod that ships a file the game already has, or a player who copied
+      // it in by hand: nothing tells it from a killed session's copy.
+      {"a copy's destination that already holds the mod's bytes", FileElement("copy", "mod", "new", "game", "n"),
+       [](const GameWorld& w) { std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/n"); }, "ambiguous", 1,
+       1, false},
       {"a later move done without an earlier one",
        FileElement("move", "game", "a", "mod", "a.orig") + FileElement("move", "mod", "new", "game", "n"),
-       [&](const GameWorld& w) { rename(w.ModDir() + "/new", w.GameDir() + "/n"); }, "unrecognised", 1, false},
+       [&](const GameWorld& w) { rename(w.ModDir() + "/new", w.GameDir() + "/n"); }, "unrecognised", 1, 1, false},
   };
   for (const StateCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -70,7 +92,7 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
     check.cwd = world.Cwd();
     check.program = CheckPath();
     LaunchOutcome look = RunLauncher(check);
-    EXPECT_EQ(look.exitCode, 1);
+    EXPECT_EQ(look.exitCode, test.lookExit);
     EXPECT_TRUE(Contains(look.out, "\"state\":\"" + test.state + "\"")) << look.out;
 
     check.args = {"--restore"};
@@ -78,28 +100,27 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
     EXPECT_EQ(restore.exitCode, test.restoreExit) << restore.out;
     if (test.backAsBefore) {
       EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
-    } else if (test.state == "unrecognised") {
+    } else if (test.state == "unrecognised" || test.state == "ambiguous") {
       EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), left)) << "nothing may be touched";
     }
   }
 }
 
-TEST(LeftoverStates, AChangedCopyIsLeftWhereItIsWhenTheEarlierOnesAreRestored) {
+TEST(LeftoverStates, AChangedCopyLeavesEveryStepWhereItIsAndIsNamed) {
   GameWorld world;
+  WriteFile(world.GameDir() + "/a", "the game's a");
   WriteFile(world.ModDir() + "/new", "the mod's file");
-  world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
-                    XmlText(world.ModDir()) + "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
-                    FileElement("copy", "mod", "new", "game", "x") + FileElement("copy", "mod", "new", "game", "y") +
-                    "</files></launcherscript>");
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(),
+                                    FileElement("move", "game", "a", "mod", "a.orig") +
+                                        FileElement("copy", "mod", "new", "game", "x") +
+                                        FileElement("copy", "mod", "new", "game", "y")));
+  std::filesystem::rename(world.GameDir() + "/a", world.ModDir() + "/a.orig");
   std::filesystem::copy_file(world.ModDir() + "/new", world.GameDir() + "/x");
   WriteFile(world.GameDir() + "/y", "changed by the game");
-  Launch check{{"--restore"}};
-  check.cwd = world.Cwd();
-  check.program = CheckPath();
-  LaunchOutcome restore = RunLauncher(check);
-  EXPECT_FALSE(PathExists(world.GameDir() + "/x")) << restore.out;
-  EXPECT_EQ(ReadFile(world.GameDir() + "/y"), "changed by the game");
-  EXPECT_TRUE(Contains(restore.out, "the first 0 moves and 1 copy were in place")) << restore.out;
+  const TreeSnapshot left = SnapshotTree(world.Root());
+  LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), left)) << restore.out;
+  EXPECT_TRUE(Contains(restore.out, "the files are not as a killed session leaves them")) << restore.out;
   EXPECT_TRUE(
       Contains(restore.out, "copy 2  not in place  its destination exists but does not hold its source's bytes"))
       << restore.out;
