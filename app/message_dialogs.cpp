@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/text_wrapping.h"
 
@@ -191,8 +192,9 @@ void MessageListDialog::SaveMessages() {
   if (chooser.ShowModal() != wxID_OK) return;
   wxLogNull quiet;
   wxFFile file(chooser.GetPath(), "w");
-  const wxScopedCharBuffer bytes = AllMessages().utf8_str();
-  if (!file.IsOpened() || file.Write(bytes.data(), bytes.length()) != bytes.length() || !file.Close())
+  // Owned bytes: utf8_str() of a temporary points into the temporary.
+  const std::string bytes = AllMessages().utf8_string();
+  if (!file.IsOpened() || file.Write(bytes.data(), bytes.size()) != bytes.size() || !file.Close())
     MessageDialog(GetTitle(), "Couldn't save the messages to '" + chooser.GetPath() + "'.", MessageIcon::error)
         .ShowModal();
 }
