@@ -128,6 +128,13 @@ void FitOnScreen(wxDialog* dialog) {
   });
 }
 
+// The button the player pressed keeps the focus, and with it Return, which
+// would press it again: after Copy or Save, Return presses OK once more.
+void BackToOk(wxButton* ok) {
+  ok->SetDefault();
+  ok->SetFocus();
+}
+
 }  // namespace
 
 MessageDialog::MessageDialog(const wxString& title, const wxString& message, MessageIcon icon)
@@ -167,8 +174,14 @@ MessageListDialog::MessageListDialog(const wxString& title, const std::vector<wx
   column->Add(buttons, 0, wxEXPAND | wxALL, kBorder);
   ok->SetDefault();
   ok->SetFocus();
-  copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyMessages(); });
-  save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SaveMessages(); });
+  copy->Bind(wxEVT_BUTTON, [this, ok](wxCommandEvent&) {
+    CopyMessages();
+    BackToOk(ok);
+  });
+  save->Bind(wxEVT_BUTTON, [this, ok](wxCommandEvent&) {
+    SaveMessages();
+    BackToOk(ok);
+  });
 
   SetSizer(column);
   FitOnScreen(this);

@@ -3,8 +3,10 @@
 # a screen with a window manager, driven by keys as a player drives it.
 #   save:   Save writes the messages to the file the player names in the
 #           real file chooser, each followed by a line break, byte for byte.
+#   return: after Copy, and after a Save whose chooser was cancelled, Return
+#           presses OK: the dialog closes and no second chooser opens.
 # Runs its own X server, so that no other test's window takes the keys.
-# Usage: list_dialog_test.sh VANTOR save
+# Usage: list_dialog_test.sh VANTOR save|return
 set -u
 vantor=$1 case=$2
 for tool in Xvfb openbox xdotool; do
@@ -126,8 +128,29 @@ case_save() {
   fi
 }
 
+# Each row: what is pressed, the keys that focus that button and press it,
+# and whether a file chooser opens (and is then cancelled).
+case_return() {
+  local row what keys opens chooser
+  for row in "Copy|shift+Tab shift+Tab Return|" "Save, cancelled|shift+Tab Return|chooser"; do
+    IFS='|' read -r what keys opens <<<"$row"
+    start_launcher || { give_up "$what: no dialog appeared"; continue; }
+    # shellcheck disable=SC2086  # one key a word
+    xdotool key $keys
+    if [[ $opens == chooser ]]; then
+      chooser=$(chooser_of) || { give_up "$what: no file chooser appeared"; continue; }
+      xdotool key Escape
+      window_gone "$chooser" || { give_up "$what: the chooser stayed open"; continue; }
+    fi
+    kill -0 "$pid" 2>/dev/null || { fail "$what: the dialog closed before Return"; continue; }
+    xdotool windowfocus --sync "$dialog" key Return
+    expect_exit "$what, then Return"
+  done
+}
+
 case "$case" in
   save) case_save ;;
+  return) case_return ;;
   *) echo "unknown case $case"; exit 2 ;;
 esac
 [[ $failures -eq 0 ]] || { echo "$failures failed"; exit 1; }
