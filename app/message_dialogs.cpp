@@ -16,6 +16,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/text_wrapping.h"
 
@@ -127,6 +128,13 @@ void FitOnScreen(wxDialog* dialog) {
   });
 }
 
+// The button the player pressed keeps the focus, and with it Return, which
+// would press it again: after Copy or Save, Return presses OK once more.
+void BackToOk(wxButton* ok) {
+  ok->SetDefault();
+  ok->SetFocus();
+}
+
 }  // namespace
 
 MessageDialog::MessageDialog(const wxString& title, const wxString& message, MessageIcon icon)
@@ -166,8 +174,14 @@ MessageListDialog::MessageListDialog(const wxString& title, const std::vector<wx
   column->Add(buttons, 0, wxEXPAND | wxALL, kBorder);
   ok->SetDefault();
   ok->SetFocus();
-  copy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopyMessages(); });
-  save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SaveMessages(); });
+  copy->Bind(wxEVT_BUTTON, [this, ok](wxCommandEvent&) {
+    CopyMessages();
+    BackToOk(ok);
+  });
+  save->Bind(wxEVT_BUTTON, [this, ok](wxCommandEvent&) {
+    SaveMessages();
+    BackToOk(ok);
+  });
 
   SetSizer(column);
   FitOnScreen(this);
@@ -191,8 +205,9 @@ void MessageListDialog::SaveMessages() {
   if (chooser.ShowModal() != wxID_OK) return;
   wxLogNull quiet;
   wxFFile file(chooser.GetPath(), "w");
-  const wxScopedCharBuffer bytes = AllMessages().utf8_str();
-  if (!file.IsOpened() || file.Write(bytes.data(), bytes.length()) != bytes.length() || !file.Close())
+  // Owned bytes: utf8_str() of a temporary points into the temporary.
+  const std::string bytes = AllMessages().utf8_string();
+  if (!file.IsOpened() || file.Write(bytes.data(), bytes.size()) != bytes.size() || !file.Close())
     MessageDialog(GetTitle(), "Couldn't save the messages to '" + chooser.GetPath() + "'.", MessageIcon::error)
         .ShowModal();
 }
