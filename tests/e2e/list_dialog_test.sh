@@ -44,7 +44,8 @@ cat >default.xml <<XML
 <launcherscript><gamedir>$scratch</gamedir><modes><defaultmode>$climb$long</defaultmode></modes></launcherscript>
 XML
 printf '%s\n' "The path '$climb$long' contains too many \"..\"!" \
-  "Execution of command '/$long' failed (error 2: no such file or directory)" >expected.txt
+  "Execution of command '/$long' failed (error 2: no such file or directory)" \
+  "The game was not started, and its files are as they were before." >expected.txt
 
 # The visible window of `pid` titled `title`, once it is up; nothing if it
 # does not come within a few seconds or the process ends first.
