@@ -1,42 +1,11 @@
 #include "check/leftovers.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <map>
-#include <memory>
 
-#include "check/planned_disk.h"
-#include "platform/file_descriptor.h"
+#include "platform/disk_view.h"
 
 namespace {
-
-bool ReadFully(int fd, char* buffer, size_t size) {
-  while (size > 0) {
-    const ssize_t got = read(fd, buffer, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    buffer += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
-}
-
-bool SameBytes(int first, int second, off_t size) {
-  constexpr size_t kChunk = 1 << 16;
-  const std::unique_ptr<char[]> one(new char[kChunk]), two(new char[kChunk]);
-  for (off_t left = size; left > 0;) {
-    const size_t chunk = left < static_cast<off_t>(kChunk) ? static_cast<size_t>(left) : kChunk;
-    if (!ReadFully(first, one.get(), chunk) || !ReadFully(second, two.get(), chunk)) return false;
-    if (std::memcmp(one.get(), two.get(), chunk) != 0) return false;
-    left -= static_cast<off_t>(chunk);
-  }
-  return true;
-}
 
 // What undoing the steps newest first would find, without undoing anything:
 // each step judged done is set aside (a copy removed, a move put back).
@@ -44,7 +13,7 @@ class UndoSimulation {
  public:
   bool Exists(const std::string& path) const {
     const auto known = m_state.find(path);
-    return known != m_state.end() ? known->second : OnDisk(path);
+    return known != m_state.end() ? known->second : RealDisk().Exists(path);
   }
   void Remove(const std::string& path) { m_state[path] = false; }
   void MoveBack(const FilePair& pair) {
@@ -114,15 +83,7 @@ int CopiesDone(std::vector<LeftoverStep>& steps, size_t from, size_t to) {
 
 }  // namespace
 
-bool SameContent(const std::string& first, const std::string& second) {
-  const FileDescriptor one(open(first.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  const FileDescriptor two(open(second.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  struct stat oneInfo, twoInfo;
-  if (!one.IsOpen() || !two.IsOpen() || fstat(one.Get(), &oneInfo) != 0 || fstat(two.Get(), &twoInfo) != 0)
-    return false;
-  if (!S_ISREG(oneInfo.st_mode) || !S_ISREG(twoInfo.st_mode) || oneInfo.st_size != twoInfo.st_size) return false;
-  return SameBytes(one.Get(), two.Get(), oneInfo.st_size);
-}
+bool SameContent(const std::string& first, const std::string& second) { return SameFileContent(first, second); }
 
 LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
   LeftoverReport report;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/directory_entries.h"
-
 namespace {
 
 unsigned char AsciiLower(char c) {
@@ -19,13 +17,11 @@ bool LessIgnoringAsciiCase(const std::string& left, const std::string& right) {
 
 // The names in `directory`, without "." and "..", ordered without regard to
 // ASCII letter case so that a name's case variants can be found by bisection.
-std::vector<std::string> ReadListing(const std::string& directory) {
-  std::vector<std::string> entries = DirectoryEntryNames(directory);
+std::vector<std::string> ReadListing(DiskView& view, const std::string& directory) {
+  std::vector<std::string> entries = view.EntryNames(directory);
   std::sort(entries.begin(), entries.end(), LessIgnoringAsciiCase);
   return entries;
 }
-
-bool Exists(const std::string& path) { return EntryExists(path); }
 
 std::string JoinPrefix(const std::vector<std::string>& components, size_t count) {
   std::string path;
@@ -35,10 +31,10 @@ std::string JoinPrefix(const std::vector<std::string>& components, size_t count)
 
 // How many leading components exist as written. Searched from the end:
 // usually the whole path or all but its last component exists.
-size_t ExistingPrefixLength(const std::vector<std::string>& components) {
+size_t ExistingPrefixLength(const std::vector<std::string>& components, const DiskNameCache& names) {
   std::string path = JoinPrefix(components, components.size());
   for (size_t count = components.size(); count > 0; --count) {
-    if (Exists(path)) return count;
+    if (names.Exists(path)) return count;
     path.resize(path.size() - components[count - 1].size() - 1);
   }
   return 0;
@@ -85,7 +81,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 
 const std::vector<std::string>& DiskNameCache::Entries(const std::string& directory) {
   const auto [listing, added] = m_listings.try_emplace(directory);
-  if (added) listing->second = ReadListing(directory);
+  if (added) listing->second = ReadListing(*m_view, directory);
   return listing->second;
 }
 
@@ -151,10 +147,10 @@ namespace {
 // Resolves every component in place; false when one had no single match, in
 // which case it and the rest stay as written.
 bool ResolveComponents(std::vector<std::string>& components, DiskNameCache& names) {
-  const size_t existing = ExistingPrefixLength(components);
+  const size_t existing = ExistingPrefixLength(components, names);
   std::string directory = JoinPrefix(components, existing);
   for (size_t i = existing; i < components.size(); ++i) {
-    if (i > existing && Exists(directory + "/" + components[i])) {
+    if (i > existing && names.Exists(directory + "/" + components[i])) {
       directory.append("/").append(components[i]);
       continue;
     }
@@ -213,7 +209,7 @@ bool MatchesSeveralEntries(const std::string& onDisk, DiskNameCache& names) {
   const std::vector<std::string>& entries = names.Entries(ParentOf(path));
   const auto range = std::equal_range(entries.begin(), entries.end(), NameOf(path), LessIgnoringAsciiCase);
   // The listing answers most calls; the disk only the rare ones it cannot.
-  return range.second - range.first > 1 && !Exists(path);
+  return range.second - range.first > 1 && !names.Exists(path);
 }
 
 void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) {

@@ -7,12 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/disk_view.h"
+
 // Remembers directory listings so that each directory is read at most once
 // per run when a path component has to be matched without regard to case.
 // What the session itself creates and removes it is told of, so that later
 // lookups see those names as Windows would, without reading again.
 class DiskNameCache {
  public:
+  // Names are read from `view`: the disk itself, or a simulation of staging
+  // over it.
+  explicit DiskNameCache(DiskView& view = RealDisk()) : m_view(&view) {}
+
+  // Whether `path` names an entry, as the view shows it.
+  bool Exists(const std::string& path) const { return m_view->Exists(path); }
+
   // The entries of `directory` (an absolute path), read on first use; empty
   // when it cannot be read.
   const std::vector<std::string>& Entries(const std::string& directory);
@@ -42,6 +51,7 @@ class DiskNameCache {
   // one was read, with the changed entry's name in `name`.
   std::vector<std::string>* ListingAfterChange(const std::string& changed, std::string& name);
 
+  DiskView* m_view;
   std::map<std::string, std::vector<std::string>> m_listings;
   std::unordered_map<std::string, Directory> m_directories;
   // The keys of m_directories, each after itself with its ASCII letters in

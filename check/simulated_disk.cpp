@@ -1,0 +1,152 @@
+#include "check/simulated_disk.h"
+
+#include <cerrno>
+#include <set>
+
+#include "platform/long_names.h"
+
+namespace {
+
+#ifdef _WIN32
+const char kSeparators[] = "\\/";
+// The errors the Windows calls give for the same states.
+const int kNoEntry = 2, kExists = 80, kAccess = 5, kIsDirectory = 5, kNotDirectory = 3, kOtherVolume = 17;
+#else
+const char kSeparators[] = "/";
+const int kNoEntry = ENOENT, kExists = EEXIST, kAccess = EACCES, kIsDirectory = EISDIR, kNotDirectory = ENOTDIR,
+          kOtherVolume = EXDEV;
+#endif
+
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && std::string(kSeparators).find(path.back()) != std::string::npos) path.pop_back();
+  return path;
+}
+
+// Where the file system matches names without regard to letter case, so does
+// the simulation.
+std::string Key(const std::string& path) {
+  std::string key = WithoutTrailingSeparators(path);
+  if (FileSystemMatchesNames())
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::string trimmed = WithoutTrailingSeparators(path);
+  const size_t separator = trimmed.find_last_of(kSeparators);
+  if (separator == std::string::npos) return trimmed;
+  return separator == 0 || trimmed[separator - 1] == ':' ? trimmed.substr(0, separator + 1)
+                                                         : trimmed.substr(0, separator);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::string trimmed = WithoutTrailingSeparators(path);
+  return trimmed.substr(trimmed.find_last_of(kSeparators) + 1);
+}
+
+bool IsBelow(const std::string& key, const std::string& directoryKey) {
+  return key.size() > directoryKey.size() && key.compare(0, directoryKey.size(), directoryKey) == 0 &&
+         std::string(kSeparators).find(key[directoryKey.size()]) != std::string::npos;
+}
+
+}  // namespace
+
+SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
+  const std::string key = Key(path);
+  // The nearest of the path itself and its parents that a step changed.
+  for (std::string at = key;;) {
+    const auto node = m_nodes.find(at);
+    if (node != m_nodes.end()) {
+      if (at == key || !node->second.exists) return at == key ? node->second : Node{};
+      Node below{true, node->second.origin + WithoutTrailingSeparators(path).substr(at.size()), node->second.putBy};
+      below.exists = FactsOf(below.origin).exists;
+      return below;
+    }
+    const std::string parent = ParentOf(at);
+    if (parent == at) break;
+    at = parent;
+  }
+  return Node{FactsOf(path).exists, WithoutTrailingSeparators(path), 0};
+}
+
+EntryFacts SimulatedDisk::FactsAt(const std::string& path) const {
+  const Node node = Find(path);
+  return node.exists ? FactsOf(node.origin) : EntryFacts{};
+}
+
+void SimulatedDisk::Place(const std::string& path, Node node) {
+  const std::string key = Key(path);
+  // What an earlier step put below a directory goes with it.
+  for (auto below = m_nodes.upper_bound(key); below != m_nodes.end() && IsBelow(below->first, key);)
+    below = m_nodes.erase(below);
+  m_nodes[key] = std::move(node);
+}
+
+int SimulatedDisk::Create(const std::string& from, const std::string& to, bool directoryAllowed) {
+  const EntryFacts source = FactsAt(from);
+  const EntryFacts parent = FactsAt(ParentOf(to));
+  if (!source.exists) return kNoEntry;
+  if (source.directory && !directoryAllowed) return kIsDirectory;
+  if (!source.directory && !source.readable) return kAccess;
+  if (Exists(to)) return kExists;
+  if (!parent.exists) return kNoEntry;
+  if (!parent.directory) return kNotDirectory;
+  if (!parent.writable) return kAccess;
+  Place(to, Node{true, Find(from).origin, ++m_operations});
+  return 0;
+}
+
+int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& to) {
+  const EntryFacts source = FactsAt(from), sourceParent = FactsAt(ParentOf(from));
+  const EntryFacts parent = FactsAt(ParentOf(to));
+  if (!source.exists) return kNoEntry;
+  if (Exists(to)) return kExists;
+  if (!parent.exists) return kNoEntry;
+  if (!parent.directory) return kNotDirectory;
+  if (!parent.writable || !sourceParent.writable) return kAccess;
+  if (source.fileSystem != parent.fileSystem) return kOtherVolume;
+  const Node moved = Find(from);
+  const std::string fromKey = Key(from), toKey = Key(to);
+  // Nodes below a moved directory move with it.
+  std::map<std::string, Node> below;
+  for (auto node = m_nodes.upper_bound(fromKey); node != m_nodes.end() && IsBelow(node->first, fromKey);) {
+    below[toKey + node->first.substr(fromKey.size())] = node->second;
+    node = m_nodes.erase(node);
+  }
+  Place(from, Node{});
+  Place(to, Node{true, moved.origin, ++m_operations});
+  m_nodes.insert(below.begin(), below.end());
+  return 0;
+}
+
+int SimulatedDisk::CopyNoReplace(const std::string& from, const std::string& to) { return Create(from, to, false); }
+
+int SimulatedDisk::CopyForMove(const std::string& from, const std::string& to) { return Create(from, to, false); }
+
+int SimulatedDisk::Remove(const std::string& path) {
+  const EntryFacts entry = FactsAt(path);
+  if (!entry.exists) return kNoEntry;
+  if (entry.directory) return kIsDirectory;
+  if (!FactsAt(ParentOf(path)).writable) return kAccess;
+  Place(path, Node{});
+  return 0;
+}
+
+std::vector<std::string> SimulatedDisk::EntryNames(const std::string& directory) {
+  const Node node = Find(directory);
+  std::set<std::string> names;
+  if (node.exists)
+    for (const std::string& name : RealDisk().EntryNames(node.origin)) names.insert(name);
+  // The names of the listing as the steps left them. Keys fold letter case
+  // only where the file system does, and then the disk's names are kept.
+  const std::string key = Key(directory);
+  for (auto child = m_nodes.upper_bound(key); child != m_nodes.end() && IsBelow(child->first, key); ++child) {
+    if (child->first.find_first_of(kSeparators, key.size() + 1) != std::string::npos) continue;
+    const std::string name = NameOf(child->first);
+    for (auto known = names.begin(); known != names.end();)
+      known = Key(*known) == Key(name) ? names.erase(known) : std::next(known);
+    if (child->second.exists) names.insert(name);
+  }
+  return {names.begin(), names.end()};
+}

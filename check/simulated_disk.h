@@ -1,0 +1,50 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/disk_view.h"
+#include "platform/file_ops.h"
+
+// The disk as a session's steps would leave it, without touching it: the
+// launcher's own staging code runs against this instead of the disk, and
+// everything it reads afterwards (names, whether a file is there, what it
+// is) shows what those steps would have done. What no step changed is read
+// from the disk itself. Each operation fails with the error the system would
+// give for the same state: a missing source, an existing destination, a
+// missing or read-only directory, a directory where a file must be, two file
+// systems for a rename.
+class SimulatedDisk : public FileOps, public DiskView {
+ public:
+  int RenameNoReplace(const std::string& from, const std::string& to) override;
+  int CopyNoReplace(const std::string& from, const std::string& to) override;
+  int CopyForMove(const std::string& from, const std::string& to) override;
+  int Remove(const std::string& path) override;
+
+  std::vector<std::string> EntryNames(const std::string& directory) override;
+  bool Exists(const std::string& path) override { return Find(path).exists; }
+
+  // What is at `path` now: the facts of the disk entry whose content it
+  // holds; `exists` false when nothing is.
+  EntryFacts FactsAt(const std::string& path) const;
+
+  // The number (from 1, in the order the operations came) of the operation
+  // that put what is at `path` there; 0 when it was there before.
+  int PutBy(const std::string& path) const { return Find(path).putBy; }
+
+ private:
+  struct Node {
+    bool exists = false;
+    std::string origin;  // the disk entry that holds its content
+    int putBy = 0;
+  };
+  // The node for `path`: its own, or one led to through a moved directory, or
+  // the disk's.
+  Node Find(const std::string& path) const;
+  int Create(const std::string& from, const std::string& to, bool directoryAllowed);
+  void Place(const std::string& path, Node node);
+
+  std::map<std::string, Node> m_nodes;  // keyed by Key(path)
+  int m_operations = 0;
+};

@@ -1,0 +1,18 @@
+#include "platform/disk_view.h"
+
+#include "platform/directory_entries.h"
+
+namespace {
+
+class RealDiskView : public DiskView {
+ public:
+  std::vector<std::string> EntryNames(const std::string& directory) override { return DirectoryEntryNames(directory); }
+  bool Exists(const std::string& path) override { return EntryExists(path); }
+};
+
+}  // namespace
+
+DiskView& RealDisk() {
+  static RealDiskView view;
+  return view;
+}

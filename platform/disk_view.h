@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the launcher reads of the disk to find names: the real disk, or a view
+// of it that a simulation of staging changes, so that the same code can say
+// what a session would meet without touching anything.
+class DiskView {
+ public:
+  virtual ~DiskView() = default;
+
+  // The names in `directory` (an absolute path), without "." and ".."; empty
+  // when it cannot be read.
+  virtual std::vector<std::string> EntryNames(const std::string& directory) = 0;
+
+  // Whether `path` names an entry of its directory, a dangling symbolic link
+  // included.
+  virtual bool Exists(const std::string& path) = 0;
+};
+
+// The disk itself.
+DiskView& RealDisk();
+
+// What the disk says of one entry, following symbolic links except for
+// `exists`.
+struct EntryFacts {
+  bool exists = false;                // an entry is there, even a dangling link
+  bool directory = false;             // it is, or leads to, a directory
+  bool regular = false;               // it is, or leads to, a regular file
+  unsigned long long fileSystem = 0;  // which file system (volume) holds it
+  bool readable = false;              // this process may read it
+  bool writable = false;              // this process may write it (a directory: create and remove in it)
+  bool executable = false;            // this process may run it
+};
+EntryFacts FactsOf(const std::string& path);
+
+// True when both are regular files with the same bytes.
+bool SameFileContent(const std::string& first, const std::string& second);
