@@ -1,6 +1,6 @@
 # What `cmake --install` and the Debian package carry: both programs, their
-# manual pages (compressed, as Debian wants them) and the package's own
-# documentation files.
+# manual pages (compressed, as Debian wants them), the package's own
+# documentation files and the script format for mod makers.
 include(GNUInstallDirs)
 
 set(MAN_PAGES vantor.1 vantor-check.1)
@@ -28,5 +28,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS vantor vantor-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${COMPRESSED_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CHANGELOG_COMPRESSED}
+# The script format stays uncompressed, so that it opens in any viewer; the
+# manual pages name it by this path.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CHANGELOG_COMPRESSED} ${CMAKE_SOURCE_DIR}/docs/script-format.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantor)

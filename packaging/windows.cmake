@@ -1,17 +1,26 @@
 # The release archive for Windows players: `cmake --build <dir> --target
 # package` (or scripts/package-windows) in the Windows build makes
 # vantor-<version>-win64.zip. Inside one folder of that name: vantor.exe, the
-# players' README and the example, laid out as a player unpacks and runs it.
+# players' README, the script format and the example, laid out as a player
+# unpacks and runs it.
+
+# A text file of the source tree as `destination` in the build, with line
+# breaks as Windows editors expect them and @VERSION@ filled in. Text files
+# are .txt there, so that a double click opens them.
+function(vantor_windows_text source destination)
+  file(READ ${source} text)
+  string(REPLACE "\n" "\r\n" text "${text}")
+  string(REPLACE "@VERSION@" "${PROJECT_VERSION}" text "${text}")
+  file(WRITE ${destination} "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
 set(VANTOR_PLAYER_README ${CMAKE_BINARY_DIR}/packaging/README.txt)
-# Line breaks as Windows editors expect them.
-file(READ ${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt _vantor_readme)
-string(REPLACE "\n" "\r\n" _vantor_readme "${_vantor_readme}")
-string(REPLACE "@VERSION@" "${PROJECT_VERSION}" _vantor_readme "${_vantor_readme}")
-file(WRITE ${VANTOR_PLAYER_README} "${_vantor_readme}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt)
+vantor_windows_text(${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt ${VANTOR_PLAYER_README})
+set(VANTOR_SCRIPT_FORMAT ${CMAKE_BINARY_DIR}/packaging/script-format.txt)
+vantor_windows_text(${CMAKE_SOURCE_DIR}/docs/script-format.md ${VANTOR_SCRIPT_FORMAT})
 
 install(TARGETS vantor RUNTIME DESTINATION .)
-install(FILES ${VANTOR_PLAYER_README} DESTINATION .)
+install(FILES ${VANTOR_PLAYER_README} ${VANTOR_SCRIPT_FORMAT} DESTINATION .)
 # The example: the Linux example's game data and mod, with the game's Windows
 # programs and a script that starts them.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/windows/hd-textures.xml DESTINATION example)

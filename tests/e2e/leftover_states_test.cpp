@@ -12,6 +12,11 @@
 
 namespace {
 
+// The mod's file as the game may leave a copy of it: the same size, one byte
+// changed at the end.
+const char kModBytes[] = "the mod's file";
+const char kModBytesChangedInPlace[] = "the mod's filE";
+
 struct StateCase {
   const char* name;
   std::string files;
@@ -37,6 +42,8 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
        "leftovers", 1, 0, true},
       {"a copy the game changed", FileElement("copy", "mod", "new", "game", "x"),
        [](const GameWorld& w) { WriteFile(w.GameDir() + "/x", "changed by the game"); }, "unrecognised", 1, 1, false},
+      {"a copy the game changed to other bytes of the same size", FileElement("copy", "mod", "new", "game", "x"),
+       [](const GameWorld& w) { WriteFile(w.GameDir() + "/x", kModBytesChangedInPlace); }, "unrecognised", 1, 1, false},
       {"a copy in the place of a moved file, changed by the game",
        FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "a"),
        [&](const GameWorld& w) {
@@ -72,6 +79,15 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
       {"a copy's destination that already holds the mod's bytes", FileElement("copy", "mod", "new", "game", "n"),
        [](const GameWorld& w) { std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/n"); }, "ambiguous", 1,
        1, false},
+      {"the later of two copies changed to other bytes of the same size",
+       FileElement("move", "game", "a", "mod", "a.orig") + FileElement("copy", "mod", "new", "game", "x") +
+           FileElement("copy", "mod", "new", "game", "y"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/a.orig");
+         std::filesystem::copy_file(w.ModDir() + "/new", w.GameDir() + "/x");
+         WriteFile(w.GameDir() + "/y", kModBytesChangedInPlace);
+       },
+       "unrecognised", 1, 1, false},
       {"a later move done without an earlier one",
        FileElement("move", "game", "a", "mod", "a.orig") + FileElement("move", "mod", "new", "game", "n"),
        [&](const GameWorld& w) { rename(w.ModDir() + "/new", w.GameDir() + "/n"); }, "unrecognised", 1, 1, false},
@@ -80,7 +96,7 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
     SCOPED_TRACE(test.name);
     GameWorld world;
     WriteFile(world.GameDir() + "/a", "the game's a");
-    WriteFile(world.ModDir() + "/new", "the mod's file");
+    WriteFile(world.ModDir() + "/new", kModBytes);
     world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
                       XmlText(world.ModDir()) + "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
                       test.files + "</files></launcherscript>");

@@ -111,6 +111,14 @@ TEST(StagingAcrossFileSystems, MovedFilesComeBackWithLinksModeBitsTimesOwnersAnd
   // The data directory only: running the game touches its program's times.
   const TreeSnapshot gameBefore = SnapshotTreeWithAttributes(world.GameDir() + "/data");
   const TreeSnapshot asideBefore = SnapshotTreeWithAttributes(aside->Path());
+  // Each entry under its own name: were the link to stand in for its target,
+  // the set-ID bits would go uncompared.
+  const auto startOfEntry = [&](const std::string& path, size_t length) {
+    const auto entry = gameBefore.find(path);
+    return entry == gameBefore.end() ? "absent" : entry->second.substr(0, length);
+  };
+  ASSERT_EQ(startOfEntry("textures.txt", 27), "file 6755 original textures");
+  ASSERT_EQ(startOfEntry("current", 17), "link textures.txt");
 
   // The game does not look at the files: reading one changes its access time,
   // which would then rightly go back with it.
@@ -118,8 +126,8 @@ TEST(StagingAcrossFileSystems, MovedFilesComeBackWithLinksModeBitsTimesOwnersAnd
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_NE(world.Record(), "");
-  EXPECT_EQ(SnapshotTreeWithAttributes(world.GameDir() + "/data"), gameBefore);
-  EXPECT_EQ(SnapshotTreeWithAttributes(aside->Path()), asideBefore);
+  EXPECT_TRUE(SameTree(SnapshotTreeWithAttributes(world.GameDir() + "/data"), gameBefore));
+  EXPECT_TRUE(SameTree(SnapshotTreeWithAttributes(aside->Path()), asideBefore));
 }
 
 // The game is running once it has written its record.

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this build, checks its metadata, unpacks it
-# into a scratch directory with dpkg-deb -x and runs both programs from there,
+# into a scratch directory with dpkg-deb -x, checks that it holds the script
+# format where the manual pages say, and runs both programs from there,
 # without a display, on a small mod. Then lintian, when installed, must find
 # no error in it.
 # Usage: package_test.sh <build directory>
 set -euo pipefail
 build=$1
+source=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 77; }
 done
@@ -27,8 +29,19 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/vantor usr/bin/vantor-check usr/share/man/man1/vantor.1.gz \
-  usr/share/man/man1/vantor-check.1.gz usr/share/doc/vantor/copyright; do
+  usr/share/man/man1/vantor-check.1.gz usr/share/doc/vantor/copyright usr/share/doc/vantor/script-format.md; do
   [[ -e $root/$file ]] || fail "the package lacks $file"
+done
+cmp "$source/docs/script-format.md" "$root/usr/share/doc/vantor/script-format.md" ||
+  fail "usr/share/doc/vantor/script-format.md is not docs/script-format.md"
+# Every documentation file a manual page sends the player to is in the package.
+for page in vantor vantor-check; do
+  named=$(zcat "$root/usr/share/man/man1/$page.1.gz" | sed 's/\\-/-/g; s/\\%//g' |
+    grep -o '/usr/share/doc/vantor/[A-Za-z0-9._-]*[A-Za-z0-9]' | sort -u || true)
+  [[ $named == *"/usr/share/doc/vantor/script-format.md"* ]] || fail "man $page does not name the script format"
+  for path in $named; do
+    [[ -f $root$path ]] || fail "man $page names $path, which the package lacks"
+  done
 done
 
 # A mod that puts the game's textures aside and copies its own in their place.

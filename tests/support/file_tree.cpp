@@ -113,8 +113,8 @@ TreeSnapshot SnapshotTreeWithAttributes(const std::string& root) {
   TreeSnapshot attributes;
   std::error_code ignored;
   for (const auto& entry : fs::recursive_directory_iterator(root, ignored))
-    if (!entry.is_directory(ignored) || entry.is_symlink(ignored))
-      attributes[fs::relative(entry.path(), root).string()] = DescribeAttributes(entry.path().string());
+    if (!fs::is_directory(entry.symlink_status(ignored)))
+      attributes[entry.path().lexically_relative(root).string()] = DescribeAttributes(entry.path().string());
   TreeSnapshot tree = SnapshotTree(root);
   for (const auto& [path, described] : attributes) tree[path] += "; " + described;
   return tree;
@@ -132,7 +132,7 @@ TreeSnapshot SnapshotTree(const std::string& root) {
   TreeSnapshot tree;
   std::error_code ignored;
   for (const auto& entry : fs::recursive_directory_iterator(root, ignored)) {
-    tree[fs::relative(entry.path(), root).string()] = Describe(entry.path().string());
+    tree[entry.path().lexically_relative(root).string()] = Describe(entry.path().string());
   }
   return tree;
 }

@@ -17,7 +17,8 @@
 
 // Everything below a directory, by path relative to it: a file as its
 // permission bits and content, a directory as its permission bits, a symbolic
-// link as its target. Two snapshots are equal when the trees are. Reading
+// link as its target. Each entry is keyed by its own path, never by where a
+// link leads, so that a link cannot hide the file it names. Two snapshots are equal when the trees are. Reading
 // the files leaves their access times alone where the tests may ask for that.
 struct TreeSnapshot : std::map<std::string, std::string> {
   using std::map<std::string, std::string>::map;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "platform/file_copy_linux.h"
 #include "platform/file_ops_linux.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/system_call_stop.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text.h"
 
@@ -175,6 +177,44 @@ TEST(CopyWithoutReplacing, NeverReplacesWhatIsAtTheDestination) {
 
       EXPECT_EQ(CopyWithoutReplacing(dir / "source", dir / "target", temp), EEXIST);
       EXPECT_TRUE(SameTree(SnapshotTree(dir.Path()), before));
+    }
+  }
+}
+
+// The early existence check is only a quick answer; publishing the copy is
+// what must refuse a file that appeared after it, and leave no temporary file.
+// The copy is stopped on a system call while the destination is made: just
+// after the check, and at the publishing itself.
+TEST(CopyWithoutReplacing, NeverReplacesAFileThatAppearsWhileItCopies) {
+  const struct {
+    CopyTempFile temp;
+    const char* when;
+    long systemCall;
+  } kCases[] = {
+      {CopyTempFile::anonymousFirst, "as the source opens", SYS_openat},
+      {CopyTempFile::anonymousFirst, "as the copy is linked in", SYS_linkat},
+      {CopyTempFile::namedOnly, "as the source opens", SYS_openat},
+      {CopyTempFile::namedOnly, "as the copy is renamed into place", SYS_renameat2},
+  };
+  for (const auto& c : kCases) {
+    for (CopyKeeps keeps : {CopyKeeps::permissions, CopyKeeps::everything}) {
+      SCOPED_TRACE(std::string(Describe(c.temp)) + ", " + c.when +
+                   (keeps == CopyKeeps::everything ? ", for a move" : ", for a copy"));
+      const TempDir sources, target;
+      WriteFile(sources / "source", "the mod's");
+      const std::string destination = target / "copy";
+      std::string appeared;  // the destination's entry in a snapshot
+      const StoppedRun run = RunStoppingAtSystemCall(
+          c.systemCall, [&] { return CopyWithoutReplacing(sources / "source", destination, c.temp, keeps); },
+          [&] {
+            WriteFileWithMode(destination, "the player's own", 0600);
+            appeared = SnapshotTreeWithAttributes(target.Path())["copy"];
+          });
+      if (!run.traced) GTEST_SKIP() << "this process may not trace its children";
+
+      ASSERT_TRUE(run.stopped) << "the copy made no system call " << c.systemCall;
+      EXPECT_EQ(run.exitCode, EEXIST);
+      EXPECT_TRUE(SameTree(SnapshotTreeWithAttributes(target.Path()), TreeSnapshot{{"copy", appeared}}));
     }
   }
 }

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The release zip as a player gets it: built by cpack from this build, it
 # holds exactly the expected files in one versioned folder, every program in
-# it imports only DLLs that ship with Windows, and vantor.exe is stripped.
+# it imports only DLLs that ship with Windows, vantor.exe is stripped, and the
+# script format is there with Windows line breaks, named by README.txt.
 # With --session, the example is then played from the unpacked zip under Wine:
 # the game sees the mod's files and the example is the same afterwards.
 # Usage: release_zip_test.sh <build directory> <version> [--session]
 set -euo pipefail
 build=$1 version=$2 session=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source=$(cd "$here/../.." && pwd)
 objdump=x86_64-w64-mingw32-objdump
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -28,6 +30,7 @@ $name/example/mods/HDTextures/data/shaders.txt
 $name/example/mods/HDTextures/data/textures.txt
 $name/licences/libxml2.txt
 $name/licences/mingw-w64.txt
+$name/script-format.txt
 $name/vantor.exe"
 listed=$(python3 -c 'import sys, zipfile
 for entry in zipfile.ZipFile(sys.argv[1]).namelist():
@@ -52,6 +55,9 @@ sections=$("$objdump" -h "$top/vantor.exe")
 [[ $sections != *.debug_* ]] || fail "vantor.exe in the zip still carries debug information"
 [[ $sections == *.rsrc* ]] || fail "vantor.exe in the zip lost its resources"
 grep -q "Vantor $version for Windows" "$top/README.txt" || fail "README.txt does not name version $version"
+grep -q "^  script-format.txt " "$top/README.txt" || fail "README.txt does not list script-format.txt"
+cmp <(sed 's/$/\r/' "$source/docs/script-format.md") "$top/script-format.txt" ||
+  fail "script-format.txt is not docs/script-format.md with Windows line breaks"
 grep -q "Daniel Veillard" "$top/licences/libxml2.txt" || fail "licences/libxml2.txt lacks libxml2's notice"
 grep -q "winpthreads" "$top/licences/mingw-w64.txt" || fail "licences/mingw-w64.txt lacks the runtime's notices"
 
