@@ -8,6 +8,7 @@ bool Blocks(StepFinding finding) {
     case StepFinding::destinationExists:
     case StepFinding::destinationDirectoryMissing:
     case StepFinding::destinationsCollide:
+    case StepFinding::fails:
       return true;
     default:
       return false;
@@ -24,6 +25,8 @@ const char* FindingName(StepFinding finding) {
       return "destination-directory-missing";
     case StepFinding::destinationsCollide:
       return "destinations-collide";
+    case StepFinding::fails:
+      return "fails";
     case StepFinding::acrossFileSystems:
       return "across-file-systems";
     case StepFinding::letterCaseCorrected:

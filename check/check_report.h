@@ -18,12 +18,14 @@ struct ModeReport {
   bool selected = false;
 };
 
-// What a staging step would meet if the launcher ran now.
+// What a staging step would meet if the launcher ran now: the launcher's own
+// step, run over a simulation of the disk with the earlier steps applied.
 enum class StepFinding {
   sourceMissing,
   destinationExists,
   destinationDirectoryMissing,
   destinationsCollide,  // an earlier step of this plan puts a file there
+  fails,                // the launcher's step fails for another reason, which `detail` gives in its words
   acrossFileSystems,    // a move that becomes a copy and a delete
   letterCaseCorrected,  // a path found on disk in another letter case
   outsideGameAndMod,    // a path in neither the game nor the mod directory

@@ -10,6 +10,8 @@ std::string DescribeFinding(const StepNote& note) {
       return "destination directory missing (" + note.detail + ")";
     case StepFinding::destinationsCollide:
       return "destination collides with " + note.detail;
+    case StepFinding::fails:
+      return "fails: " + note.detail;
     case StepFinding::acrossFileSystems:
       return "rename across file systems: a copy and a delete";
     case StepFinding::letterCaseCorrected:

@@ -1,12 +1,13 @@
 #include "check/plan_analysis.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
+#include <map>
 
-#include "check/planned_disk.h"
+#include "check/simulated_disk.h"
 #include "check/written_path.h"
 #include "script/mode_table.h"
 #include "script/written_files.h"
+#include "staging/case_insensitive_file_ops.h"
+#include "staging/file_steps.h"
 #include "staging/staging_plan.h"
 
 namespace {
@@ -33,44 +34,55 @@ bool IsBelow(const std::string& path, const std::string& directory) {
   return path.compare(0, prefix.size(), prefix) == 0;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+std::string Joined(const std::vector<std::string>& messages) {
+  std::string text;
+  for (const std::string& message : messages) text += (text.empty() ? "" : "; ") + message;
+  return text;
 }
 
-bool OnOtherFileSystems(const std::string& first, const std::string& second) {
-  struct stat one, two;
-  return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &two) == 0 && one.st_dev != two.st_dev;
-}
-
+// Runs each step of the plan as the launcher would, over the simulation, and
+// notes what it meets.
 class StepJudge {
  public:
-  explicit StepJudge(const CheckReport& report) : m_report(report) {}
+  StepJudge(const CheckReport& report, SimulatedDisk& disk, DiskNameCache& names, CollectedLog& log)
+      : m_report(report), m_disk(disk), m_names(names), m_files(disk, names), m_log(log) {}
 
   StepReport Judge(StepMethod method, int index, const FilePair& pair, const WrittenStep& written) {
     StepReport step{method, index, pair, {}};
     const int number = ++m_steps;
     NoteWhereItIs("source", pair.source, written.source, step);
     NoteWhereItIs("destination", pair.destination, written.destination, step);
-    if (!m_disk.Exists(pair.source)) step.notes.push_back({StepFinding::sourceMissing, ""});
-    if (!IsDirectory(ParentDirectory(pair.destination)))
-      step.notes.push_back({StepFinding::destinationDirectoryMissing, ParentDirectory(pair.destination)});
-    else if (const int earlier = m_disk.PutBy(pair.destination))
-      step.notes.push_back({StepFinding::destinationsCollide, "step " + std::to_string(earlier)});
-    else if (m_disk.Exists(pair.destination))
-      step.notes.push_back({StepFinding::destinationExists, ""});
-    if (method == StepMethod::move &&
-        OnOtherFileSystems(ParentDirectory(pair.source), ParentDirectory(pair.destination)))
+    if (method == StepMethod::move && !m_disk.OneFileSystem(pair.source, pair.destination))
       step.notes.push_back({StepFinding::acrossFileSystems, ""});
-    if (!step.WouldSucceed()) return step;
-    if (method == StepMethod::move)
-      m_disk.Move(pair.source, pair.destination, number);
+    m_log.Take();
+    const bool done = method == StepMethod::move ? MoveFile(m_files, pair) : CopyFile(m_files, pair);
+    const std::vector<std::string> messages = m_log.Take();
+    if (done)
+      m_stepByOperation[m_disk.Operations()] = number;
     else
-      m_disk.Copy(pair.destination, number);
+      step.notes.push_back(WhyItFails(pair, Joined(messages)));
     return step;
   }
 
  private:
+  // The failure in the words players know from the other findings, where the
+  // disk shows one of them; else the launcher's own message.
+  StepNote WhyItFails(const FilePair& pair, const std::string& message) const {
+    // Each name as the launcher's letter-case layer finds it.
+    const std::string source = OnDiskPath(pair.source, m_names);
+    const std::string destination = OnDiskPath(pair.destination, m_names);
+    if (!m_disk.Exists(source)) return {StepFinding::sourceMissing, ""};
+    const std::string directory = m_disk.ParentOf(destination);
+    if (!m_disk.Exists(directory)) return {StepFinding::destinationDirectoryMissing, directory};
+    if (m_disk.Exists(destination)) {
+      const auto earlier = m_stepByOperation.find(m_disk.PutBy(destination));
+      if (earlier != m_stepByOperation.end())
+        return {StepFinding::destinationsCollide, "step " + std::to_string(earlier->second)};
+      return {StepFinding::destinationExists, ""};
+    }
+    return {StepFinding::fails, message};
+  }
+
   void NoteWhereItIs(const char* which, const std::string& path, const WrittenPath& written, StepReport& step) {
     const std::string& base = written.dir == "game" ? m_report.gameDirectory : m_report.modDirectory;
     const std::string asWritten = AsWrittenPath(written.text, base);
@@ -81,7 +93,11 @@ class StepJudge {
   }
 
   const CheckReport& m_report;
-  PlannedDisk m_disk;
+  SimulatedDisk& m_disk;
+  DiskNameCache& m_names;
+  CaseInsensitiveFileOps m_files;
+  CollectedLog& m_log;
+  std::map<int, int> m_stepByOperation;  // the simulation's operation that did each step
   int m_steps = 0;
 };
 
@@ -92,15 +108,17 @@ void NoteDirectoryCase(const char* which, const std::string& text, const std::st
         {StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
 }
 
-void AnalyseModes(const xmlDoc* document, DiskNameCache& names, CheckReport& report) {
+// Each mode's program as the launcher resolves it once the files are in
+// place, and what is then at that path.
+void AnalyseModes(const xmlDoc* document, const SimulatedDisk& disk, DiskNameCache& names, CheckReport& report) {
   ModeTable table;
   BuildModeTable(document, table);
   report.modeDefined = CheckMode(table, report.mode, report.scriptPath);
   for (const auto& [name, text] : table) {
     ModeReport mode{name, text, ResolvePath(text, report.gameDirectory, names)};
-    struct stat info;
-    mode.exists = stat(mode.path.c_str(), &info) == 0;
-    mode.executable = mode.exists && S_ISREG(info.st_mode) && access(mode.path.c_str(), X_OK) == 0;
+    const EntryFacts facts = disk.FactsAt(mode.path);
+    mode.exists = facts.exists;
+    mode.executable = facts.regular && facts.executable;
     mode.selected = name == report.mode;
     report.modes.push_back(mode);
   }
@@ -114,18 +132,24 @@ LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
   return plan;
 }
 
-void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, DiskNameCache& names, CheckReport& report) {
-  report.gameDirectory = GameDirectory(document, names);
-  report.modDirectory = ModDirectory(document, names);
+void AnalysePlan(const xmlDoc* document, CheckReport& report, CollectedLog& log) {
+  SimulatedDisk disk;
+  DiskNameCache names(disk);
+  // In the launcher's order: the game directory at start-up, then the plan.
+  ScriptDirectories directories(document, names);
+  report.gameDirectory = directories.Game();
+  report.modDirectory = directories.Mod();
+  LauncherPlan plan;
+  BuildStagingPlan(document, directories, names, plan.moves, plan.copies);
   NoteDirectoryCase("game directory", WrittenGameDirectory(document), report.gameDirectory, report);
   NoteDirectoryCase("mod directory", WrittenModDirectory(document), report.modDirectory, report);
-  AnalyseModes(document, names, report);
 
   std::vector<WrittenStep> movesWritten, copiesWritten;
   WrittenSteps(document, movesWritten, copiesWritten);
-  StepJudge judge(report);
+  StepJudge judge(report, disk, names, log);
   for (size_t i = 0; i < plan.moves.size() && i < movesWritten.size(); ++i)
     report.steps.push_back(judge.Judge(StepMethod::move, static_cast<int>(i), plan.moves[i], movesWritten[i]));
   for (size_t j = 0; j < plan.copies.size() && j < copiesWritten.size(); ++j)
     report.steps.push_back(judge.Judge(StepMethod::copy, static_cast<int>(j), plan.copies[j], copiesWritten[j]));
+  AnalyseModes(document, disk, names, report);
 }

@@ -25,9 +25,9 @@ bool LoadForCheck(const CheckOptions& options, ScriptDocument& document, CheckRe
 
 // Whether every step of the plan would succeed from the disk as it is: then a
 // session could start here, and the disk may never have been touched.
-bool EveryStepWouldSucceedNow(const xmlDoc* document, const LauncherPlan& plan, DiskNameCache& names) {
+bool EveryStepWouldSucceedNow(const xmlDoc* document, CollectedLog& log) {
   CheckReport scratch;
-  AnalysePlan(document, plan, names, scratch);
+  AnalysePlan(document, scratch, log);
   return std::all_of(scratch.steps.begin(), scratch.steps.end(),
                      [](const StepReport& step) { return step.WouldSucceed(); });
 }
@@ -49,22 +49,18 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   report.sessionRunning = lock->Get() == SessionLock::State::busy;
   if (!options.restore) lock.reset();
   report.leftovers = JudgeLeftovers(plan.moves, plan.copies);
-  if (report.leftovers.state == LeftoverState::leftovers && EveryStepWouldSucceedNow(document.get(), plan, names)) {
+  if (report.leftovers.state == LeftoverState::leftovers && EveryStepWouldSucceedNow(document.get(), log)) {
     report.leftovers.state = LeftoverState::ambiguous;
     report.leftovers.ambiguity = "the files are also as they are before any session, ready for one to start";
   }
   if (options.restore && !report.sessionRunning) {
     CaseInsensitiveFileOps files(SystemFileOps(), names);
     report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, files, log);
-    if (report.restore.attempted) {
-      // The names on disk have changed; the plan is read again as the next
-      // launcher run would read it.
-      log.Take();
-      names = DiskNameCache();
-      plan = BuildLauncherPlan(document.get(), names);
-    }
   }
-  AnalysePlan(document.get(), plan, names, report);
+  // The plan is read again, from the disk as it is now, as the next launcher
+  // run would read it: what reading it here logged, it logs again.
+  log.Take();
+  AnalysePlan(document.get(), report, log);
   report.messages = log.Take();
   return report;
 }

@@ -32,7 +32,7 @@ std::string Key(const std::string& path) {
   return key;
 }
 
-std::string ParentOf(const std::string& path) {
+std::string Parent(const std::string& path) {
   const std::string trimmed = WithoutTrailingSeparators(path);
   const size_t separator = trimmed.find_last_of(kSeparators);
   if (separator == std::string::npos) return trimmed;
@@ -52,6 +52,13 @@ bool IsBelow(const std::string& key, const std::string& directoryKey) {
 
 }  // namespace
 
+std::string SimulatedDisk::ParentOf(const std::string& path) { return Parent(path); }
+
+bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to) const {
+  const EntryFacts source = FactsAt(from), parent = FactsAt(Parent(to));
+  return !source.exists || !parent.exists || source.fileSystem == parent.fileSystem;
+}
+
 SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
   const std::string key = Key(path);
   // The nearest of the path itself and its parents that a step changed.
@@ -63,7 +70,7 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
       below.exists = FactsOf(below.origin).exists;
       return below;
     }
-    const std::string parent = ParentOf(at);
+    const std::string parent = Parent(at);
     if (parent == at) break;
     at = parent;
   }
@@ -85,7 +92,7 @@ void SimulatedDisk::Place(const std::string& path, Node node) {
 
 int SimulatedDisk::Create(const std::string& from, const std::string& to, bool directoryAllowed) {
   const EntryFacts source = FactsAt(from);
-  const EntryFacts parent = FactsAt(ParentOf(to));
+  const EntryFacts parent = FactsAt(Parent(to));
   if (!source.exists) return kNoEntry;
   if (source.directory && !directoryAllowed) return kIsDirectory;
   if (!source.directory && !source.readable) return kAccess;
@@ -98,8 +105,8 @@ int SimulatedDisk::Create(const std::string& from, const std::string& to, bool d
 }
 
 int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& to) {
-  const EntryFacts source = FactsAt(from), sourceParent = FactsAt(ParentOf(from));
-  const EntryFacts parent = FactsAt(ParentOf(to));
+  const EntryFacts source = FactsAt(from), sourceParent = FactsAt(Parent(from));
+  const EntryFacts parent = FactsAt(Parent(to));
   if (!source.exists) return kNoEntry;
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
@@ -128,7 +135,7 @@ int SimulatedDisk::Remove(const std::string& path) {
   const EntryFacts entry = FactsAt(path);
   if (!entry.exists) return kNoEntry;
   if (entry.directory) return kIsDirectory;
-  if (!FactsAt(ParentOf(path)).writable) return kAccess;
+  if (!FactsAt(Parent(path)).writable) return kAccess;
   Place(path, Node{});
   return 0;
 }

@@ -33,6 +33,15 @@ class SimulatedDisk : public FileOps, public DiskView {
   // that put what is at `path` there; 0 when it was there before.
   int PutBy(const std::string& path) const { return Find(path).putBy; }
 
+  // How many operations have put something in place so far.
+  int Operations() const { return m_operations; }
+
+  // Whether a rename from `from` to `to` stays on one file system.
+  bool OneFileSystem(const std::string& from, const std::string& to) const;
+
+  // The directory that holds `path`.
+  static std::string ParentOf(const std::string& path);
+
  private:
   struct Node {
     bool exists = false;

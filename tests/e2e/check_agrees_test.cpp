@@ -1,0 +1,107 @@
+// vantor-check says "Ready" exactly when the launcher, run on the same disk,
+// starts the game: shapes of scripts where a second model of the launcher
+// once disagreed with it, each judged by both on a fresh world.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "tests/e2e/game_fixture.h"
+#include "tests/support/file_tree.h"
+#include "tests/support/script_builder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text.h"
+
+namespace {
+
+struct Shape {
+  const char* what;
+  // Lays out the world's files and gives the script's `file` elements.
+  std::function<std::string(GameWorld&, const std::string& other)> files;
+  std::string mode = "game";  // the default mode's program, inside the game directory
+  bool gameStarts;
+  bool needsOtherFileSystem = false;
+};
+
+void Executable(const std::string& path) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::copy_file(FakeGamePath(), path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+const Shape kShapes[] = {
+    {"a copy onto a name two entries match without regard to case",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.GameDir() + "/conf.ini", "one");
+       WriteFile(w.GameDir() + "/CONF.INI", "two");
+       WriteFile(w.ModDir() + "/Conf.ini", "mod");
+       return FileElement("copy", "mod", "Conf.ini", "game", "Conf.ini");
+     },
+     "game", false},
+    {"a move that takes the mode's program away",
+     [](GameWorld&, const std::string&) { return FileElement("move", "game", "game", "mod", "game.bak"); }, "game",
+     false},
+    {"a copy that puts the mode's program in place",
+     [](GameWorld& w, const std::string&) {
+       Executable(w.ModDir() + "/run");
+       std::filesystem::create_directories(w.GameDir() + "/tools");
+       return FileElement("copy", "mod", "run", "game", "tools/run");
+     },
+     "tools/run", true},
+    {"a copy whose source is a directory",
+     [](GameWorld& w, const std::string&) {
+       std::filesystem::create_directories(w.ModDir() + "/textures");
+       return FileElement("copy", "mod", "textures", "game", "textures");
+     },
+     "game", false},
+    {"a directory moved across file systems",
+     [](GameWorld&, const std::string& other) {
+       WriteFile(other + "/maps/a.map", "a");
+       return FileElement("move", "mod", other + "/maps", "game", "maps");
+     },
+     "game", false, true},
+    {"a copy into a directory an earlier move created",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/maps/a.map", "a");
+       WriteFile(w.ModDir() + "/b.map", "b");
+       return FileElement("move", "mod", "maps", "game", "maps") +
+              FileElement("copy", "mod", "b.map", "game", "maps/b.map");
+     },
+     "game", true},
+    {"a copy into a directory an earlier move took away",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.GameDir() + "/data/a.txt", "a");
+       WriteFile(w.ModDir() + "/b.txt", "b");
+       return FileElement("move", "game", "data", "mod", "data.bak") +
+              FileElement("copy", "mod", "b.txt", "game", "data/b.txt");
+     },
+     "game", false},
+    {"a copy from a name an earlier move put in place, in other letters",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/new.txt", "new");
+       return FileElement("move", "mod", "new.txt", "game", "new.txt") +
+              FileElement("copy", "game", "NEW.TXT", "game", "copy.txt");
+     },
+     "game", true},
+};
+
+}  // namespace
+
+TEST(CheckAgrees, ReadyExactlyWhenTheLauncherStartsTheGame) {
+  for (const Shape& shape : kShapes) {
+    SCOPED_TRACE(shape.what);
+    const std::unique_ptr<TempDir> other = TempDirOnOtherFileSystem();
+    if (shape.needsOtherFileSystem && !other) continue;
+    GameWorld world;
+    const std::string files = shape.files(world, other ? other->Path() : "");
+    world.WriteScript(
+        ScriptWithFiles(world.GameDir(), world.ModDir(), files, "<defaultmode>" + shape.mode + "</defaultmode>"));
+
+    const LaunchOutcome check = RunLauncher({.cwd = world.Cwd(), .program = CheckPath()});
+    const LaunchOutcome session = world.Run({});
+    EXPECT_EQ(session.exitCode, 0);
+    EXPECT_EQ(!world.Record().empty(), shape.gameStarts) << session.err;
+    EXPECT_EQ(check.exitCode, shape.gameStarts ? 0 : 1) << check.out << "\nthe launcher said:\n" << session.err;
+  }
+}
