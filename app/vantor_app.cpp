@@ -15,6 +15,7 @@
 #include "script/launcher_script.h"
 #include "script/xml_library.h"
 #include "staging/case_insensitive_file_ops.h"
+#include "staging/leftovers.h"
 #include "staging/staging_plan.h"
 #include "staging/staging_steps.h"
 
@@ -90,6 +91,8 @@ int VantorApp::OnRun() {
   SessionEnd end;
   if (ApplyStaging(m_moves, m_copies, progress, files, &watch))
     end.gameRan = LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
+  else if (progress.Nothing() && ReportedErrorCount() > 0)
+    end.killedSessionLeftovers = JudgeLeftovers(m_moves, m_copies).state == LeftoverState::leftovers;
   RollBackStaging(m_moves, m_copies, progress, files, &watch);
   end.left = progress;
   // A session that went as planned needs no word; one that did not says

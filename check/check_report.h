@@ -5,6 +5,7 @@
 
 #include "script/script_problems.h"
 #include "staging/file_pair.h"
+#include "staging/leftovers.h"
 
 // Everything vantor-check found out about one script and the disk, ready to
 // be printed as text or JSON.
@@ -41,37 +42,12 @@ struct StepNote {
   std::string detail;  // the path as written, the colliding step, ...
 };
 
-enum class StepMethod { move, copy };
-
 struct StepReport {
   StepMethod method;
   int index = 0;  // within its own list (moves or copies), from 0
   FilePair pair;
   std::vector<StepNote> notes;
   bool WouldSucceed() const;
-};
-
-// The state the plan's files are in, judged from the plan and the disk alone.
-enum class LeftoverState {
-  clean,         // no step is done: nothing to restore
-  leftovers,     // the done steps form a prefix of the apply order
-  unrecognised,  // the files are not as a killed session leaves them
-  ambiguous,     // a killed session explains them, but so does another history: nothing is touched
-};
-
-struct LeftoverStep {
-  StepMethod method;
-  int index = 0;
-  bool done = false;
-  std::string note;  // why a step that is not done still looks touched
-};
-
-struct LeftoverReport {
-  LeftoverState state = LeftoverState::clean;
-  std::string ambiguity;  // for `ambiguous`: the other history, in words
-  int movesDone = 0;      // meaningful for `leftovers`
-  int copiesDone = 0;
-  std::vector<LeftoverStep> steps;  // in apply order
 };
 
 struct RestoreAction {

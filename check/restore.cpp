@@ -1,5 +1,6 @@
 #include "check/restore.h"
 
+#include "staging/file_steps.h"
 #include "staging/staging_steps.h"
 
 namespace {
@@ -39,6 +40,16 @@ RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, co
   StagingProgress left{judged.movesDone, judged.copiesDone};
   log.Take();
   RestoreRecorder recorder(report);
+  // The duplicate a move cut short left goes first: it is the newest step.
+  if (judged.cutShortMove >= 0) {
+    const std::string& duplicate = moves[judged.cutShortMove].destination;
+    report.actions.push_back({"remove", duplicate, "", false, ""});
+    if (!RemoveFile(files, duplicate)) {
+      report.ok = false;
+      report.actions.back().message = Joined(log.Take());
+      return report;
+    }
+  }
   report.ok = RollBackStaging(moves, copies, left, files, &recorder);
   if (report.actions.empty()) return report;
   report.actions.back().ok = report.ok;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "check/leftovers.h"
 #include "check/plan_analysis.h"
 #include "check/restore.h"
 #include "platform/file_ops.h"
 #include "platform/session_lock.h"
 #include "script/script_problems.h"
 #include "staging/case_insensitive_file_ops.h"
+#include "staging/leftovers.h"
 
 namespace {
 

@@ -130,6 +130,10 @@ void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostrea
                      " in place, as a killed session leaves them",
                  Tone::warn)
         << "\n";
+    if (left.cutShortMove >= 0)
+      out << "  " << DescribeStep(StepMethod::move, left.cutShortMove)
+          << " was cut short between two file systems: both its files hold the same bytes, and its destination is "
+             "the one to remove\n";
     if (!report.restore.attempted) out << "  run vantor-check --restore to undo them\n";
   } else if (left.state == LeftoverState::ambiguous) {
     out << "  "

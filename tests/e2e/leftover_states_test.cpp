@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/support/file_tree.h"
@@ -163,4 +164,29 @@ TEST(LeftoverStates, TheUsualPatternBeforeAnySessionIsClean) {
     LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
     EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
   }
+}
+
+// Killed between publishing the copy of a move across file systems and
+// deleting its source: both files hold the same bytes, and removing the
+// destination (then undoing the earlier moves) brings everything back.
+TEST(LeftoverStates, AMoveAcrossFileSystemsCutShortIsUndoneByRemovingItsDuplicate) {
+  const std::unique_ptr<TempDir> other = TempDirOnOtherFileSystem();
+  if (!other) GTEST_SKIP() << "no second file system";
+  GameWorld world;
+  WriteFile(world.GameDir() + "/a", "the game's a");
+  WriteFile(other->Path() + "/far.bin", "far away");
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(),
+                                    FileElement("move", "game", "a", "mod", "a.orig") +
+                                        FileElement("move", "mod", other->Path() + "/far.bin", "game", "far.bin")));
+  const TreeSnapshot gameBefore = SnapshotTree(world.Root()), otherBefore = SnapshotTree(other->Path());
+  std::filesystem::rename(world.GameDir() + "/a", world.ModDir() + "/a.orig");
+  std::filesystem::copy_file(other->Path() + "/far.bin", world.GameDir() + "/far.bin");
+
+  LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(Contains(look.out, "\"state\":\"leftovers\",\"movesDone\":1,\"copiesDone\":0,\"cutShortMove\":1"))
+      << look.out;
+  LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_EQ(restore.exitCode, 0) << restore.out;
+  EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), gameBefore)) << restore.out;
+  EXPECT_TRUE(SameTree(SnapshotTree(other->Path()), otherBefore)) << restore.out;
 }

@@ -83,10 +83,18 @@ TEST_F(LockedSession, ASecondLauncherAndACheckLeaveARunningSessionAlone) {
 
 // The lock is the launcher's alone: a game it starts does not hold it, so a
 // launcher killed outright leaves nothing that keeps the next session out.
+// That session meets the killed one's files, and says how to put them back.
 TEST_F(LockedSession, TheLockGoesWithTheLauncherThatHeldIt) {
   const RunningLauncher first = StartPlaying();
   kill(first.pid, SIGKILL);
   FinishLauncher(first);
+  const LaunchOutcome next = world.Run({});
+  EXPECT_EQ(next.exitCode, 0);
+  EXPECT_EQ(next.err, "vantor: Failed to copy the file '" + world.GameDir() + "/data/cfg.ini' to '" + world.ModDir() +
+                          "/cfg.orig.ini' (error 17: file exists)\n"
+                          "vantor: The game was not started. What stands in its way is what a killed session of "
+                          "this mod leaves behind: to put the game back as it was, run this in the folder '" +
+                          world.Cwd() + "':\nvantor-check -f default.xml --restore\n");
   const LaunchOutcome check = Check({"--restore"});
   WriteFile(Release(), "");  // the orphaned game may end now
   EXPECT_EQ(check.exitCode, 0) << check.out;

@@ -1,4 +1,5 @@
 #include "app/session_outcome.h"
+#include "report/restore_command.h"
 
 #include <gtest/gtest.h>
 

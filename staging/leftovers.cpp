@@ -1,4 +1,4 @@
-#include "check/leftovers.h"
+#include "staging/leftovers.h"
 
 #include <algorithm>
 #include <map>
@@ -37,7 +37,7 @@ bool VacatedByEarlierMove(const std::string& path, const FileList& moves, size_t
 LeftoverStep JudgeCopy(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo) {
   LeftoverStep step{StepMethod::copy, index, false, ""};
   if (!undo.Exists(pair.destination)) return step;
-  step.done = undo.Exists(pair.source) && SameContent(pair.source, pair.destination);
+  step.done = undo.Exists(pair.source) && SameFileContent(pair.source, pair.destination);
   if (step.done)
     undo.Remove(pair.destination);
   else if (!VacatedByEarlierMove(pair.destination, moves, moves.size()))
@@ -45,17 +45,24 @@ LeftoverStep JudgeCopy(const FilePair& pair, int index, const FileList& moves, U
   return step;
 }
 
-LeftoverStep JudgeMove(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo) {
+bool OnTwoFileSystems(const FilePair& pair) {
+  return FactsOf(pair.source).fileSystem != FactsOf(pair.destination).fileSystem;
+}
+
+LeftoverStep JudgeMove(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo, bool& cutShort) {
   LeftoverStep step{StepMethod::move, index, false, ""};
+  cutShort = false;
   const bool source = undo.Exists(pair.source), destination = undo.Exists(pair.destination);
   step.done = !source && destination;
-  if (step.done)
+  if (step.done) {
     undo.MoveBack(pair);
-  else if (source && destination && !VacatedByEarlierMove(pair.destination, moves, static_cast<size_t>(index)))
-    step.note =
-        SameContent(pair.source, pair.destination)
-            ? "its source and destination both exist with the same bytes (a move across file systems cut short?)"
-            : "its source and destination both exist";
+  } else if (source && destination && !VacatedByEarlierMove(pair.destination, moves, static_cast<size_t>(index))) {
+    cutShort = OnTwoFileSystems(pair) && SameFileContent(pair.source, pair.destination);
+    if (cutShort)
+      undo.Remove(pair.destination);
+    else
+      step.note = "its source and destination both exist";
+  }
   return step;
 }
 
@@ -83,20 +90,25 @@ int CopiesDone(std::vector<LeftoverStep>& steps, size_t from, size_t to) {
 
 }  // namespace
 
-bool SameContent(const std::string& first, const std::string& second) { return SameFileContent(first, second); }
-
 LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
   LeftoverReport report;
   report.steps.resize(moves.size() + copies.size());
   UndoSimulation undo;
   for (size_t j = copies.size(); j-- > 0;)
     report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), moves, undo);
-  for (size_t i = moves.size(); i-- > 0;) report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), moves, undo);
+  std::vector<int> cutShort;
+  for (size_t i = moves.size(); i-- > 0;) {
+    bool cut = false;
+    report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), moves, undo, cut);
+    if (cut) cutShort.push_back(static_cast<int>(i));
+  }
 
   const int movesDone = DonePrefix(report.steps, 0, moves.size());
   const int copiesDone = CopiesDone(report.steps, moves.size(), report.steps.size());
-  const bool prefix =
-      movesDone >= 0 && copiesDone >= 0 && (copiesDone == 0 || movesDone == static_cast<int>(moves.size()));
+  // Only the move right after the done ones can have been cut short.
+  const bool cutRightAfter = cutShort.empty() || (cutShort.size() == 1 && cutShort[0] == movesDone);
+  const bool prefix = movesDone >= 0 && copiesDone >= 0 && cutRightAfter &&
+                      (copiesDone == 0 || movesDone == static_cast<int>(moves.size()));
   // A step that is not done but whose files were touched (a copy the game
   // changed, a move cut short) means the disk is not as the plan left it:
   // undoing only the rest would leave the game neither as it was nor modded.
@@ -104,13 +116,14 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
                                    [](const LeftoverStep& step) { return !step.done && !step.note.empty(); });
   if (!prefix || touched) {
     report.state = LeftoverState::unrecognised;
-  } else if (movesDone + copiesDone > 0) {
+  } else if (movesDone + copiesDone > 0 || !cutShort.empty()) {
     report.state = LeftoverState::leftovers;
     report.movesDone = movesDone;
     report.copiesDone = copiesDone;
+    report.cutShortMove = cutShort.empty() ? -1 : cutShort[0];
     // Nothing but copies proves no session: files holding the mod's bytes may
     // as well have been put there by hand, or shipped so.
-    if (movesDone == 0) {
+    if (movesDone == 0 && cutShort.empty()) {
       report.state = LeftoverState::ambiguous;
       report.ambiguity = "files that hold the mod's bytes may be the player's own, put there by hand";
     }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+// The command that puts back what a stopped undo or a killed session left,
+// for the script `scriptPath`, quoted for the player's shell: vantor-check
+// (vantor-check.exe on Windows) with -f and --restore.
+std::string RestoreCommand(const std::string& scriptPath);
