@@ -1,7 +1,8 @@
 #include "app/session_outcome.h"
-#include "report/restore_command.h"
 
 #include <gtest/gtest.h>
+
+#include "report/restore_command.h"
 
 // The command is copied into a shell as it stands: a script path with
 // blanks or quotes must reach vantor-check as one argument.
