@@ -15,7 +15,8 @@ struct ModeReport {
   std::string text;  // as written in the script
   std::string path;  // resolved inside the game directory
   bool exists = false;
-  bool executable = false;  // a regular file this user may run
+  bool executable = false;  // a regular file this user may run, and the system can start
+  std::string note;         // why the system cannot start it though it is there, in the launcher's words
   bool selected = false;
 };
 

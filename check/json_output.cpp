@@ -85,7 +85,7 @@ void Modes(const CheckReport& report, std::ostream& out) {
   Array(out, report.modes, [&out](const ModeReport& mode) {
     out << "{\"name\":" << Quoted(mode.name) << ",\"text\":" << Quoted(mode.text) << ",\"path\":" << Quoted(mode.path)
         << ",\"exists\":" << Bool(mode.exists) << ",\"executable\":" << Bool(mode.executable)
-        << ",\"selected\":" << Bool(mode.selected) << "}";
+        << ",\"note\":" << Quoted(mode.note) << ",\"selected\":" << Bool(mode.selected) << "}";
   });
 }
 

@@ -4,6 +4,7 @@
 
 #include "check/simulated_disk.h"
 #include "check/written_path.h"
+#include "launch/launch_game.h"
 #include "script/mode_table.h"
 #include "script/written_files.h"
 #include "staging/case_insensitive_file_ops.h"
@@ -115,10 +116,15 @@ void AnalyseModes(const xmlDoc* document, const SimulatedDisk& disk, DiskNameCac
   BuildModeTable(document, table);
   report.modeDefined = CheckMode(table, report.mode, report.scriptPath);
   for (const auto& [name, text] : table) {
-    ModeReport mode{name, text, ResolvePath(text, report.gameDirectory, names)};
+    ModeReport mode;
+    mode.name = name;
+    mode.text = text;
+    mode.path = ResolvePath(text, report.gameDirectory, names);
     const EntryFacts facts = disk.FactsAt(mode.path);
     mode.exists = facts.exists;
     mode.executable = facts.regular && facts.executable;
+    if (mode.executable) mode.note = InterpreterNote(disk.OriginOf(mode.path));
+    if (!mode.note.empty()) mode.executable = false;
     mode.selected = name == report.mode;
     report.modes.push_back(mode);
   }

@@ -82,6 +82,11 @@ EntryFacts SimulatedDisk::FactsAt(const std::string& path) const {
   return node.exists ? FactsOf(node.origin) : EntryFacts{};
 }
 
+std::string SimulatedDisk::OriginOf(const std::string& path) const {
+  const Node node = Find(path);
+  return node.exists ? node.origin : "";
+}
+
 void SimulatedDisk::Place(const std::string& path, Node node) {
   const std::string key = Key(path);
   // What an earlier step put below a directory goes with it.

@@ -29,6 +29,9 @@ class SimulatedDisk : public FileOps, public DiskView {
   // holds; `exists` false when nothing is.
   EntryFacts FactsAt(const std::string& path) const;
 
+  // The disk entry whose content is at `path` now; empty when nothing is.
+  std::string OriginOf(const std::string& path) const;
+
   // The number (from 1, in the order the operations came) of the operation
   // that put what is at `path` there; 0 when it was there before.
   int PutBy(const std::string& path) const { return Find(path).putBy; }

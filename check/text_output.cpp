@@ -58,6 +58,7 @@ class Table {
 
 std::string ModeState(const ModeReport& mode) {
   if (mode.executable) return "can be started";
+  if (!mode.note.empty()) return "cannot be started" + mode.note;
   return mode.exists ? "cannot be executed" : "missing";
 }
 

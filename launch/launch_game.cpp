@@ -2,6 +2,7 @@
 
 #include "launch/game_command.h"
 #include "platform/process.h"
+#include "platform/script_interpreter.h"
 #include "platform/system_error.h"
 #include "report/report_error.h"
 
@@ -15,10 +16,18 @@ bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const Ga
   return ReportGameOutcome(command, RunAndWait(command, signals));
 }
 
+std::string InterpreterNote(const std::string& program) {
+  const std::string interpreter = MissingInterpreter(program);
+  if (interpreter.empty()) return "";
+  return ": the interpreter its first line names, '" + WithControlsShown(interpreter) + "', does not exist" +
+         (interpreter.back() == '\r' ? " (a script saved with Windows line endings)" : "");
+}
+
 bool ReportGameOutcome(const ProcessCommand& command, const ProcessOutcome& outcome) {
   if (outcome.stopped) return false;
   if (outcome.startError != 0) {
-    ReportError("Execution of command '" + command.commandLine + "' failed" + SystemErrorSuffix(outcome.startError));
+    ReportError("Execution of command '" + command.commandLine + "' failed" + SystemErrorSuffix(outcome.startError) +
+                InterpreterNote(command.executable));
     return false;
   }
   // The undo follows at once, and the player must know it may have come

@@ -21,6 +21,10 @@ struct GameRequest {
 bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const GameRequest& request,
                 DiskNameCache& names, SessionSignals& signals);
 
+// Why the system cannot start `program`, for the end of its failure message:
+// a "#!" interpreter that does not exist, named; empty otherwise.
+std::string InterpreterNote(const std::string& program);
+
 // Tells the player what went wrong in running `command` (not started, or its
 // end could not be waited for), if anything. Gives true when the game was
 // started.

@@ -105,3 +105,21 @@ TEST(CheckAgrees, ReadyExactlyWhenTheLauncherStartsTheGame) {
     EXPECT_EQ(check.exitCode, shape.gameStarts ? 0 : 1) << check.out << "\nthe launcher said:\n" << session.err;
   }
 }
+
+// A script saved with Windows line endings names "/bin/sh\r" as its
+// interpreter: the program is there, yet cannot be started, and both say why.
+TEST(CheckAgrees, BothNameAMissingInterpreter) {
+  GameWorld world;
+  WriteFile(world.GameDir() + "/run.sh", "#!/bin/sh\r\necho hi\r\n");
+  std::filesystem::permissions(world.GameDir() + "/run.sh", std::filesystem::perms::owner_all);
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), "", "<defaultmode>run.sh</defaultmode>"));
+  const std::string why =
+      ": the interpreter its first line names, '/bin/sh\\r', does not exist (a script saved with Windows line endings)";
+
+  const LaunchOutcome session = world.Run({});
+  EXPECT_EQ(session.err, "vantor: Execution of command '" + world.GameDir() +
+                             "/run.sh' failed (error 2: no such file or directory)" + why + "\n" + kNotStartedLine);
+  const LaunchOutcome check = RunLauncher({.cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_TRUE(Contains(check.out, "cannot be started" + why)) << check.out;
+}
