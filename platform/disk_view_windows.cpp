@@ -9,15 +9,15 @@
 namespace {
 
 // Closes the handle when it goes.
-struct OpenFile {
-  explicit OpenFile(const std::string& path)
+struct ReadOnlyFile {
+  explicit ReadOnlyFile(const std::string& path)
       : handle(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~OpenFile() {
+  ~ReadOnlyFile() {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
   HANDLE handle;
 };
 
@@ -59,7 +59,7 @@ EntryFacts FactsOf(const std::string& path) {
 }
 
 bool SameFileContent(const std::string& first, const std::string& second) {
-  const OpenFile one(first), two(second);
+  const ReadOnlyFile one(first), two(second);
   LARGE_INTEGER oneSize, twoSize;
   if (one.handle == INVALID_HANDLE_VALUE || two.handle == INVALID_HANDLE_VALUE ||
       !GetFileSizeEx(one.handle, &oneSize) || !GetFileSizeEx(two.handle, &twoSize) ||

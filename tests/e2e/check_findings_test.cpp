@@ -201,7 +201,7 @@ TEST(CheckFindings, TheModeMustBeDefinedAndItsExecutableStartable) {
   WriteFileWithMode(world.GameDir() + "/tools/editor", "not runnable", 0644);
   LaunchOutcome notExecutable = Check(world, {"-m=edit", "--json"});
   EXPECT_EQ(notExecutable.exitCode, 1);
-  EXPECT_TRUE(Contains(notExecutable.out, "\"exists\":true,\"executable\":false,\"selected\":true"))
+  EXPECT_TRUE(Contains(notExecutable.out, "\"exists\":true,\"executable\":false,\"note\":\"\",\"selected\":true"))
       << notExecutable.out;
 
   LaunchOutcome undefined = Check(world, {"-m", "Edit"});
