@@ -3,7 +3,6 @@
 #include <map>
 
 #include "check/simulated_disk.h"
-#include "check/written_path.h"
 #include "launch/launch_game.h"
 #include "script/mode_table.h"
 #include "script/written_files.h"
@@ -25,14 +24,13 @@ void WrittenSteps(const xmlDoc* document, std::vector<WrittenStep>& moves, std::
   }
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// Whether `path` lies inside `directory`, both as ResolvePath gives them.
 bool IsBelow(const std::string& path, const std::string& directory) {
-  const std::string prefix = WithoutTrailingSlash(directory) + (directory == "/" ? "" : "/");
-  return path.compare(0, prefix.size(), prefix) == 0;
+  std::string prefix = directory;
+  while (!prefix.empty() && IsSeparator(prefix.back())) prefix.pop_back();
+  return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && IsSeparator(path[prefix.size()]);
 }
 
 std::string Joined(const std::vector<std::string>& messages) {
@@ -86,8 +84,8 @@ class StepJudge {
 
   void NoteWhereItIs(const char* which, const std::string& path, const WrittenPath& written, StepReport& step) {
     const std::string& base = written.dir == "game" ? m_report.gameDirectory : m_report.modDirectory;
-    const std::string asWritten = AsWrittenPath(written.text, base);
-    if (asWritten != WithoutTrailingSlash(path))
+    const std::string asWritten = PathAsWritten(written.text, base);
+    if (asWritten != path)
       step.notes.push_back({StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
     if (!IsBelow(path, m_report.gameDirectory) && !IsBelow(path, m_report.modDirectory))
       step.notes.push_back({StepFinding::outsideGameAndMod, which});
@@ -103,8 +101,8 @@ class StepJudge {
 };
 
 void NoteDirectoryCase(const char* which, const std::string& text, const std::string& resolved, CheckReport& report) {
-  const std::string asWritten = AsWrittenPath(text, "");
-  if (asWritten != WithoutTrailingSlash(resolved))
+  const std::string asWritten = PathAsWritten(text, "");
+  if (asWritten != resolved)
     report.directoryNotes.push_back(
         {StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
 }

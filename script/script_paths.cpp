@@ -56,18 +56,32 @@ void FollowShortcut(SplitPath& path) {
   path = std::move(followed);
 }
 
-}  // namespace
-
-std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
-  SplitPath path = AbsoluteSplitPath(ExpandEnvironmentReferences(text), base);
+// Every step of ResolvePath but finding names in other letter case; false
+// when a ".." climbed above the root.
+bool ResolveAsWritten(const std::string& text, const std::string& base, SplitPath& path) {
+  path = AbsoluteSplitPath(ExpandEnvironmentReferences(text), base);
   Components resolved;
-  if (!ResolveDots(path.components, resolved)) ReportError("The path '" + text + "' contains too many \"..\"!");
+  const bool belowRoot = ResolveDots(path.components, resolved);
   path.components = std::move(resolved);
   FollowShortcut(path);
   UseLongNames(path);
+  return belowRoot;
+}
+
+}  // namespace
+
+std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
+  SplitPath path;
+  if (!ResolveAsWritten(text, base, path)) ReportError("The path '" + text + "' contains too many \"..\"!");
   // Where the file system tells letter case apart, the launcher finds names
   // as Windows would.
   if (!FileSystemMatchesNames()) UseOnDiskNames(path.components, names);
+  return FullPathText(path);
+}
+
+std::string PathAsWritten(const std::string& text, const std::string& base) {
+  SplitPath path;
+  ResolveAsWritten(text, base, path);
   return FullPathText(path);
 }
 

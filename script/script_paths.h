@@ -21,6 +21,11 @@
 // result ends in the platform's separator.
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names);
 
+// The path ResolvePath gives for `text`, but with every component in the
+// letter case the text writes it, whatever the disk holds; reports nothing.
+// Where the two differ, the launcher corrected the letter case.
+std::string PathAsWritten(const std::string& text, const std::string& base);
+
 // Whether the launcher's current directory, which relative and empty script
 // paths resolve against, can be read; reported when not (it has been deleted,
 // say).
