@@ -103,7 +103,9 @@ void Steps(const CheckReport& report, std::ostream& out) {
 void Leftovers(const LeftoverReport& left, std::ostream& out) {
   out << "{\"state\":\"" << StateName(left.state) << "\",\"movesDone\":" << left.movesDone
       << ",\"copiesDone\":" << left.copiesDone << ",\"cutShortMove\":" << left.cutShortMove
-      << ",\"ambiguity\":" << Quoted(left.ambiguity) << ",\"steps\":";
+      << ",\"ambiguity\":" << Quoted(left.ambiguity) << ",\"temporaries\":";
+  Array(out, left.temporaries, [&out](const std::string& path) { out << Quoted(path); });
+  out << ",\"steps\":";
   Array(out, left.steps, [&out](const LeftoverStep& step) {
     out << "{\"method\":\"" << MethodName(step.method) << "\",\"index\":" << step.index
         << ",\"done\":" << Bool(step.done) << ",\"note\":" << Quoted(step.note) << "}";

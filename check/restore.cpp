@@ -35,6 +35,19 @@ class RestoreRecorder : public StagingWatch {
 RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, const LeftoverReport& judged,
                                FileOps& files, CollectedLog& log) {
   RestoreReport report;
+  // A copy's temporary file is no one's but a killed session's, whatever
+  // else the disk holds.
+  for (const std::string& temporary : judged.temporaries) {
+    report.attempted = true;
+    report.actions.push_back({"remove", temporary, "", false, ""});
+    log.Take();
+    report.actions.back().ok = RemoveFile(files, temporary);
+    if (!report.actions.back().ok) {
+      report.ok = false;
+      report.actions.back().message = Joined(log.Take());
+      return report;
+    }
+  }
   if (judged.state != LeftoverState::leftovers) return report;
   report.attempted = true;
   StagingProgress left{judged.movesDone, judged.copiesDone};

@@ -122,6 +122,8 @@ void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostrea
         << "\n";
     return;
   }
+  for (const std::string& temporary : left.temporaries)
+    out << "  " << paint("the temporary file of a copy cut short: " + temporary, Tone::warn) << "\n";
   if (left.state == LeftoverState::clean) {
     out << "  none: no step of the plan is in place\n";
   } else if (left.state == LeftoverState::leftovers) {

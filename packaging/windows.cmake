@@ -1,8 +1,8 @@
 # The release archive for Windows players: `cmake --build <dir> --target
 # package` (or scripts/package-windows) in the Windows build makes
-# vantor-<version>-win64.zip. Inside one folder of that name: vantor.exe, the
-# players' README, the script format and the example, laid out as a player
-# unpacks and runs it.
+# vantor-<version>-win64.zip. Inside one folder of that name: vantor.exe and
+# vantor-check.exe, the players' README, the script format and the example,
+# laid out as a player unpacks and runs it.
 
 # A text file of the source tree as `destination` in the build, with line
 # breaks as Windows editors expect them and @VERSION@ filled in. Text files
@@ -19,7 +19,7 @@ vantor_windows_text(${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt ${VANTOR_PL
 set(VANTOR_SCRIPT_FORMAT ${CMAKE_BINARY_DIR}/packaging/script-format.txt)
 vantor_windows_text(${CMAKE_SOURCE_DIR}/docs/script-format.md ${VANTOR_SCRIPT_FORMAT})
 
-install(TARGETS vantor RUNTIME DESTINATION .)
+install(TARGETS vantor vantor-check RUNTIME DESTINATION .)
 install(FILES ${VANTOR_PLAYER_README} ${VANTOR_SCRIPT_FORMAT} DESTINATION .)
 # The example: the Linux example's game data and mod, with the game's Windows
 # programs and a script that starts them.

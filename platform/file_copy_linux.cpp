@@ -13,6 +13,7 @@
 
 #include "platform/file_attributes_linux.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_ops.h"
 #include "platform/file_ops_linux.h"
 #include "platform/regular_file_linux.h"
 
@@ -123,7 +124,7 @@ int CopyViaAnonymousFile(int in, const struct stat& source, CopyKeeps keeps, con
 
 int CopyViaNamedFile(int in, const struct stat& source, CopyKeeps keeps, const std::string& directory,
                      const std::string& to) {
-  std::string tempPath = directory + "/.vantor-copy-XXXXXX";
+  std::string tempPath = directory + "/" + kCopyTemporaryPrefix + "XXXXXX";
   FileDescriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
   if (!temp.IsOpen()) return errno;
   int error = FillCopy(in, source, temp.Get(), keeps);

@@ -32,6 +32,11 @@ class FileOps {
   virtual int Remove(const std::string& path) = 0;
 };
 
+// How the temporary file of a copy begins its name, in the destination's
+// directory. A copy cut short (its process killed) leaves it behind; nothing
+// else makes such a name.
+extern const char kCopyTemporaryPrefix[];
+
 // True when `error`, given by RenameNoReplace, says that the two paths lie on
 // different file systems (volumes): no rename can work between them, and a
 // move has to copy.

@@ -43,6 +43,8 @@ int RenameByLinkThenUnlink(const std::string& from, const std::string& to) {
   return error;
 }
 
+const char kCopyTemporaryPrefix[] = ".vantor-copy-";
+
 bool CrossesFileSystems(int error) { return error == EXDEV; }
 
 FileOps& SystemFileOps() {

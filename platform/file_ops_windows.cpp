@@ -35,7 +35,8 @@ std::wstring DirectoryPrefix(const std::wstring& path) {
 // `temp`; a name some other copy holds is skipped.
 int CopyToTemporaryFile(const std::wstring& from, const std::wstring& to, DWORD flags, std::wstring& temp) {
   static unsigned counter = 0;
-  const std::wstring prefix = DirectoryPrefix(to) + L".vantor-copy-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+  const std::wstring prefix =
+      DirectoryPrefix(to) + WideFromUtf8(kCopyTemporaryPrefix) + std::to_wstring(GetCurrentProcessId()) + L"-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = prefix + std::to_wstring(++counter);
     if (CopyFileExW(from.c_str(), temp.c_str(), nullptr, nullptr, nullptr, flags | COPY_FILE_FAIL_IF_EXISTS)) return 0;
@@ -83,6 +84,8 @@ int CopyWithoutReplacing(const std::string& from, const std::string& to, bool li
 }
 
 int RemoveFile(const std::string& path) { return Remove(WideFromUtf8(path)); }
+
+const char kCopyTemporaryPrefix[] = ".vantor-copy-";
 
 bool CrossesFileSystems(int error) { return error == ERROR_NOT_SAME_DEVICE; }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/disk_view.h"
+#include "platform/file_ops.h"
 
 namespace {
 
@@ -88,10 +90,34 @@ int CopiesDone(std::vector<LeftoverStep>& steps, size_t from, size_t to) {
   return static_cast<int>(last - from);
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? "" : path.substr(0, separator + 1);
+}
+
+// A copy writes its temporary file beside its destination; a move's copy
+// does too, in either direction.
+std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& copies) {
+  std::set<std::string> directories;
+  for (const FileList* list : {&moves, &copies})
+    for (const FilePair& pair : *list) {
+      directories.insert(DirectoryOf(pair.destination));
+      if (list == &moves) directories.insert(DirectoryOf(pair.source));
+    }
+  std::vector<std::string> found;
+  const std::string prefix = kCopyTemporaryPrefix;
+  for (const std::string& directory : directories)
+    if (!directory.empty())
+      for (const std::string& name : RealDisk().EntryNames(directory))
+        if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(directory + name);
+  return found;
+}
+
 }  // namespace
 
 LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
   LeftoverReport report;
+  report.temporaries = CopyTemporaries(moves, copies);
   report.steps.resize(moves.size() + copies.size());
   UndoSimulation undo;
   for (size_t j = copies.size(); j-- > 0;)

@@ -32,6 +32,9 @@ struct LeftoverReport {
   // same bytes, and removing the destination undoes it. The move after the
   // done ones, or -1.
   int cutShortMove = -1;
+  // The temporary files of copies cut short, in the directories the plan
+  // writes to: never anybody's but a killed session's.
+  std::vector<std::string> temporaries;
   std::vector<LeftoverStep> steps;  // in apply order
 };
 

@@ -190,3 +190,19 @@ TEST(LeftoverStates, AMoveAcrossFileSystemsCutShortIsUndoneByRemovingItsDuplicat
   EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), gameBefore)) << restore.out;
   EXPECT_TRUE(SameTree(SnapshotTree(other->Path()), otherBefore)) << restore.out;
 }
+
+// A copy killed before it published leaves its temporary file beside the
+// destination, whatever state the steps are in: --restore removes it.
+TEST(LeftoverStates, TheTemporaryFileOfACopyCutShortIsRemoved) {
+  GameWorld world;
+  WriteFile(world.ModDir() + "/new", "the mod's file");
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), FileElement("copy", "mod", "new", "game", "x")));
+  const TreeSnapshot before = SnapshotTree(world.Root());
+  WriteFile(world.GameDir() + "/.vantor-copy-Ab12Cd", "the mod's fi");
+
+  LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(Contains(look.out, "\"temporaries\":[\"" + world.GameDir() + "/.vantor-copy-Ab12Cd\"]")) << look.out;
+  LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_EQ(restore.exitCode, 0) << restore.out;
+  EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+}

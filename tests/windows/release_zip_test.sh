@@ -31,6 +31,7 @@ $name/example/mods/HDTextures/data/textures.txt
 $name/licences/libxml2.txt
 $name/licences/mingw-w64.txt
 $name/script-format.txt
+$name/vantor-check.exe
 $name/vantor.exe"
 listed=$(python3 -c 'import sys, zipfile
 for entry in zipfile.ZipFile(sys.argv[1]).namelist():
@@ -44,7 +45,7 @@ top=$scratch/unpacked/$name
 system_dlls=" advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll
   oleacc.dll oleaut32.dll rpcrt4.dll shell32.dll shlwapi.dll user32.dll uxtheme.dll version.dll winmm.dll
   winspool.drv ws2_32.dll "
-for program in vantor.exe example/game/play.exe example/game/tools/editor.exe; do
+for program in vantor.exe vantor-check.exe example/game/play.exe example/game/tools/editor.exe; do
   imports=$("$objdump" -p "$top/$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
   [[ -n $imports ]] || fail "$program imports nothing: not a Windows program?"
   for dll in $imports; do
