@@ -218,6 +218,44 @@ TEST_F(Session, ASecondSessionOfTheSameGameStopsBeforeTouchingAnything) {
   ExpectLeftAsFound();
 }
 
+// vantor-check.exe beside the launcher, run in `directory` to its end; its
+// exit code, or -1 when it could not be started or did not end.
+int RunCheck(const std::string& directory, const std::string& arguments) {
+  std::wstring line =
+      L"\"" + WideFromUtf8(ProgramDirectory() + "\\..\\..\\vantor-check.exe") + L"\"" + WideFromUtf8(arguments);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, WideFromUtf8(directory).c_str(),
+                      &startup, &process))
+    return -1;
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+// Ended by force while the game plays (Task Manager's End task), the
+// launcher leaves the mod in place, with a copy's temporary file as a copy
+// cut short would; vantor-check.exe puts the folder back exactly.
+TEST_F(Session, VantorCheckPutsBackWhatASessionEndedByForceLeft) {
+  VantorRun running = Run("");
+  running.env[L"VANTOR_GAME_SLEEP_MS"] = "1500";
+  {
+    VantorProcess vantor(running);
+    ASSERT_TRUE(vantor.Started());
+    ASSERT_EQ(AwaitFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
+  }             // terminated here, the game still playing
+  Sleep(2000);  // the game ends on its own
+  DeleteFileW(WideFromUtf8(Record()).c_str());
+  WriteFileText(Game(".vantor-copy-4242-1"), "mod con");
+  EXPECT_NE(Snapshot(m_dir.Path()), m_before);
+
+  EXPECT_EQ(RunCheck(m_dir.Path(), " -f default.xml --restore"), 0);
+  ExpectLeftAsFound();
+}
+
 // The player's session ends (log-off, shutdown) while the game runs: the
 // staging is undone before the launcher's process is let go.
 TEST_F(Session, TheEndOfTheUsersSessionRollsBackFirst) {
