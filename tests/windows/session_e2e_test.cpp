@@ -184,6 +184,20 @@ TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
   }
 }
 
+// A helper the game leaves behind holds the copy and a moved file open
+// (as a program does that keeps them mapped) for a while after the game has
+// ended: the undo waits for it and leaves every file where it was.
+TEST_F(Session, FilesAHelperStillHoldsAreWaitedForAndRolledBack) {
+  VantorRun running = Run("");
+  running.env[L"VANTOR_GAME_HOLD"] = "1500|" + Game("config.ini") + "|" + Game("data.pak");
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()), GameRecord("\"" + Game("game.exe") + "\"") + "helper lets go\n");
+  ExpectLeftAsFound();
+}
+
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // The player's session ends (log-off, shutdown) while the game runs: the
