@@ -159,6 +159,21 @@ TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
   ExpectLeftAsFound();
 }
 
+// A game file that is no program: the box gives the system's words whole,
+// with no insert left in them ("bad EXE format for %1.").
+TEST_F(Session, AGameThatIsNoProgramIsToldInTheSystemsWholeWords) {
+  WriteFileText(Game("notes.exe"), "not a program");
+  WriteFileText(m_dir / "notes.xml", Script("", "", "notes.exe"));
+  m_before = Snapshot(m_dir.Path());
+  const VantorOutcome run = RunVantor(Run(" -f notes.xml"));
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  const std::string failed = "Execution of command '\"" + Game("notes.exe") + "\"' failed" + SystemErrorSuffix(193);
+  EXPECT_EQ(run.dialogs[0].message.substr(0, failed.size()), failed);
+  EXPECT_EQ(run.dialogs[0].message.find('%'), std::string::npos) << run.dialogs[0].message;
+  ExpectLeftAsFound();
+}
+
 // A step onto a file that exists fails, whether a copy or a move; the game
 // does not start and the steps done before it are undone.
 TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
