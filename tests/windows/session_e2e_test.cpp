@@ -122,6 +122,8 @@ TEST_F(Session, TheGameSeesTheModAndEverythingIsRolledBack) {
       {" -p=", game + " "},
       {" -f default.xml -p \"-win  -quickstart\"", game + " -win  -quickstart"},
       {" -m edit -p \"\xce\xa9\"", "\"" + Game("Tools\\editor.exe") + "\" \xce\xa9"},
+      // Doubled quotes inside quotes: the game gets the quotes it reads.
+      {" -p \"-level \"\"Dark Forest\"\"\"", game + " -level \"Dark Forest\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
