@@ -161,6 +161,42 @@ TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
   ExpectLeftAsFound();
 }
 
+// `utf8` in the code page `codePage`, as an editor would save it.
+std::string InCodePage(const std::string& utf8, UINT codePage) {
+  const std::wstring wide = WideFromUtf8(utf8);
+  std::string bytes(wide.size() * 2, '\0');
+  bytes.resize(
+      static_cast<size_t>(WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                                              static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
+// A script saved in windows-1252, as Windows editors save it, whose paths
+// (the game folder's included) hold letters outside ASCII: it is read as
+// its text, and the session stages and undoes its files by those names.
+TEST_F(Session, AScriptInWindows1252StagesItsFilesByTheirNames) {
+  const std::string folder =
+      "Donn\xc3\xa9"
+      "es";                                    // Données
+  const std::string name = "caf\xc3\xa9.txt";  // café.txt
+  CreateDirectoryW(WideFromUtf8(Game(folder)).c_str(), nullptr);
+  WriteFileText(m_dir / ("Mod\\" + name), "mod " + name);
+  const std::string copy = "<file method=\"copy\"><src dir=\"mod\">" + name + "</src><dest dir=\"game\">" + folder +
+                           "\\" + name + "</dest></file>";
+  WriteFileText(m_dir / "cp1252.xml",
+                InCodePage("<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + Script(copy), 1252));
+  m_before = Snapshot(m_dir.Path());
+  VantorRun running = Run(" -f cp1252.xml");
+  running.env[L"VANTOR_GAME_LOOK"] += "|" + Game(folder + "\\" + name);
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()),
+            GameRecord("\"" + Game("game.exe") + "\"") + "file " + Game(folder + "\\" + name) + "=mod " + name + "\n");
+  ExpectLeftAsFound();
+}
+
 // A game file that is no program: the box gives the system's words whole,
 // with no insert left in them ("bad EXE format for %1.").
 TEST_F(Session, AGameThatIsNoProgramIsToldInTheSystemsWholeWords) {
