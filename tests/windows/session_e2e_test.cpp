@@ -161,6 +161,23 @@ TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
   ExpectLeftAsFound();
 }
 
+// A file step whose source names a shortcut copies the file it leads to,
+// as every path of the script stands for a shortcut's target.
+TEST_F(Session, AFileStepNamingAShortcutCopiesItsTarget) {
+  SaveShortcut(m_dir / "Mod\\readme.lnk", m_dir / "Mod\\readme.txt");
+  WriteFileText(m_dir / "shortcut.xml", Script("<file method=\"copy\"><src dir=\"mod\">readme.lnk</src>"
+                                               "<dest dir=\"game\">mod readme.txt</dest></file>"));
+  m_before = Snapshot(m_dir.Path());
+  VantorRun running = Run(" -f shortcut.xml");
+  running.env[L"VANTOR_GAME_LOOK"] += "|" + Game("mod readme.txt");
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()),
+            GameRecord("\"" + Game("game.exe") + "\"") + "file " + Game("mod readme.txt") + "=mod readme\n");
+  ExpectLeftAsFound();
+}
+
 // `utf8` in the code page `codePage`, as an editor would save it.
 std::string InCodePage(const std::string& utf8, UINT codePage) {
   const std::wstring wide = WideFromUtf8(utf8);
