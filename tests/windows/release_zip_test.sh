@@ -51,6 +51,12 @@ done
 sections=$("$objdump" -h "$top/vantor.exe")
 [[ $sections != *.debug_* ]] || fail "vantor.exe in the zip still carries debug information"
 [[ $sections == *.rsrc* ]] || fail "vantor.exe in the zip lost its resources"
+# One manifest, the launcher's: themed controls, and paths of any length
+# where Windows allows them.
+text=$(strings -a "$top/vantor.exe")
+[[ $(grep -c 'manifestVersion=' <<<"$text") -eq 1 ]] || fail "vantor.exe does not carry exactly one manifest"
+grep -q '<longPathAware [^>]*>true</longPathAware>' <<<"$text" || fail "vantor.exe does not declare long paths"
+grep -q 'Microsoft.Windows.Common-Controls' <<<"$text" || fail "vantor.exe does not ask for the common controls"
 grep -q "Vantor $version for Windows" "$top/README.txt" || fail "README.txt does not name version $version"
 grep -q "Daniel Veillard" "$top/licences/libxml2.txt" || fail "licences/libxml2.txt lacks libxml2's notice"
 grep -q "winpthreads" "$top/licences/mingw-w64.txt" || fail "licences/mingw-w64.txt lacks the runtime's notices"

@@ -178,6 +178,33 @@ TEST_F(Session, AFileStepNamingAShortcutCopiesItsTarget) {
   ExpectLeftAsFound();
 }
 
+// A game folder whose game's path is 300 characters long: the mod's copy is
+// staged there, the game started (by its short name) and everything undone.
+TEST_F(Session, AGameOfALongPathIsStartedAndRolledBack) {
+  std::string folder = m_dir / "Long";
+  while (WideFromUtf8(folder).size() < 291) {
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + WideFromUtf8(folder)).c_str(), nullptr));
+    folder += "\\a long folder name of the game";
+  }
+  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + WideFromUtf8(folder)).c_str(), nullptr));
+  const std::string game = folder + "\\game.exe";
+  ASSERT_GE(WideFromUtf8(game).size(), 300u);
+  ASSERT_TRUE(CopyFileW(WideFromUtf8(TestGamePath()).c_str(), (L"\\\\?\\" + WideFromUtf8(game)).c_str(), TRUE));
+  WriteFileText(m_dir / "long.xml", "<launcherscript><gamedir>" + folder +
+                                        "</gamedir><moddir>Mod</moddir><modes><defaultmode>game.exe</defaultmode>"
+                                        "</modes><files><file method=\"copy\"><src dir=\"mod\">config.ini</src>"
+                                        "<dest dir=\"game\">config.ini</dest></file></files></launcherscript>");
+  m_before = Snapshot(m_dir.Path());
+  VantorRun running = Run(" -f long.xml");
+  running.env[L"VANTOR_GAME_LOOK"] = folder + "\\config.ini";
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()), "cmdline=\"" + game + "\"\ncwd=" + m_dir.Path() + "\nerrormode=0\nfile " + folder +
+                                        "\\config.ini=mod config\n");
+  ExpectLeftAsFound();
+}
+
 // `utf8` in the code page `codePage`, as an editor would save it.
 std::string InCodePage(const std::string& utf8, UINT codePage) {
   const std::wstring wide = WideFromUtf8(utf8);
