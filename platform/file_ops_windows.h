@@ -4,6 +4,16 @@
 
 // The Windows calls behind SystemFileOps, shared with the tests. Each gives 0
 // or a GetLastError value and logs nothing. Paths are UTF-8.
+//
+// A removal or rename (that of a move, and the one that publishes a copy)
+// refused because another process has the file open or locked (sharing or
+// lock violation, or access denied to anything but a directory) is tried
+// again, waiting at most kInUseWaitMs in all before it fails with the
+// system's error.
+
+// Milliseconds: long enough for a program that outlives the game by a few
+// seconds, short enough that a lasting refusal is told soon.
+constexpr unsigned long kInUseWaitMs = 5000;
 
 // MoveFileExW without MOVEFILE_REPLACE_EXISTING or MOVEFILE_COPY_ALLOWED:
 // never replaces `to`, and a move to another volume fails instead of
@@ -19,5 +29,6 @@ int MoveWithoutReplacing(const std::string& from, const std::string& to);
 int CopyWithoutReplacing(const std::string& from, const std::string& to, bool linkAsLink);
 
 // DeleteFileW; a read-only file is removed as well, as a file of a
-// directory the player may write to is on other systems.
+// directory the player may write to is on other systems, unless its
+// attribute cannot be cleared.
 int RemoveFile(const std::string& path);

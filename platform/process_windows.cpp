@@ -16,23 +16,71 @@ int WaitForExit(HANDLE process, int& exitStatus) {
   return 0;
 }
 
+// `path` in the \\?\ form, which the system takes at any length.
+std::wstring Extended(const std::wstring& path) {
+  if (path.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+  return L"\\\\?\\" + path;
+}
+
+// `path` without the \\?\ form's prefix.
+std::wstring Plain(const std::wstring& path) {
+  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\\\" + path.substr(8);
+  if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
+  return path;
+}
+
+// The system takes no program path of MAX_PATH characters or more from a
+// command line. Such a program is named to CreateProcessW apart: by its
+// short (8.3) name where its volume keeps short names and that one is short
+// enough, else in the \\?\ form, which a system with long paths enabled may
+// take. Empty for a path short enough, which the command line names.
+std::wstring LongProgramName(const std::wstring& executable) {
+  if (executable.size() < MAX_PATH) return {};
+  const std::wstring extended = Extended(executable);
+  std::wstring shortName(32768, L'\0');
+  const DWORD length = GetShortPathNameW(extended.c_str(), shortName.data(), 32768);
+  if (length == 0 || length >= 32768) return extended;
+  shortName = Plain(shortName.substr(0, length));
+  return shortName.size() < MAX_PATH ? shortName : extended;
+}
+
+// Whether `error`, from starting a long program that exists, can only be
+// the length of its path: the system says "not found" (Windows), "invalid
+// name" or "invalid handle" (Wine) for a path it cannot take.
+bool SaysPathTooLong(int error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+         error == ERROR_INVALID_HANDLE;
+}
+
+// Gives 0 or why the program could not be started. A long program that
+// exists but cannot be found all the same is one the system cannot start
+// from so long a path: that is what the player is told.
+int Start(const ProcessCommand& command, PROCESS_INFORMATION& process) {
+  const std::wstring executable = WideFromUtf8(command.executable);
+  const std::wstring program = LongProgramName(executable);
+  std::wstring commandLine = WideFromUtf8(command.commandLine);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  if (CreateProcessW(program.empty() ? nullptr : program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                     CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process))
+    return 0;
+  const int error = static_cast<int>(GetLastError());
+  const bool exists = GetFileAttributesW(Extended(executable).c_str()) != INVALID_FILE_ATTRIBUTES;
+  if (!program.empty() && exists && SaysPathTooLong(error)) return ERROR_FILENAME_EXCED_RANGE;
+  return error;
+}
+
 }  // namespace
 
 // The command line is the one string: its first token names the program,
-// which CreateProcessW takes as a full path, never from a search path.
+// which CreateProcessW takes as a full path, never from a search path (a
+// program of a long path is named apart, see LongProgramName).
 // CREATE_DEFAULT_ERROR_MODE: the game gets the system's error boxes back,
 // whatever the launcher turned off for itself.
 ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals) {
   ProcessOutcome outcome;
-  std::wstring commandLine = WideFromUtf8(command.commandLine);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  outcome.stopped = !signals.RunUnlessStopped([&] {
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr,
-                        nullptr, &startup, &process))
-      outcome.startError = static_cast<int>(GetLastError());
-  });
+  outcome.stopped = !signals.RunUnlessStopped([&] { outcome.startError = Start(command, process); });
   if (outcome.stopped || outcome.startError != 0) return outcome;
   CloseHandle(process.hThread);
   outcome.waitError = WaitForExit(process.hProcess, outcome.exitStatus);

@@ -5,6 +5,8 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlmemory.h>
 
+#include "platform/xml_encodings.h"
+
 namespace {
 
 void IgnoreMessage(void*, const char*, ...) {}
@@ -21,6 +23,7 @@ xmlParserInputPtr RefuseExternalEntity(const char*, const char*, xmlParserCtxtPt
 void InitXmlLibrary() {
   xmlInitMemory();
   xmlInitParser();
+  AddSystemEncodings();
   xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
   xmlSetStructuredErrorFunc(nullptr, IgnoreError);
   xmlSetExternalEntityLoader(RefuseExternalEntity);

@@ -28,6 +28,14 @@ const SplitCase kSplitCases[] = {
     {"vantor.exe -f \"C:\\Mods\\\" -m edit", {"vantor.exe", "-f", "C:\\Mods\\", "-m", "edit"}},
     {"vantor.exe a\\\\\"b c\"", {"vantor.exe", "a\\\\b c"}},
     {"vantor.exe \"\xc3\xa9t\xc3\xa9\" \xe2\x82\xac", {"vantor.exe", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac"}},
+    // Inside quotes two double quotes are one literal double quote; outside,
+    // an even run of them is empty quoted parts.
+    {"vantor.exe -p \"-level \"\"Dark Forest\"\"\"", {"vantor.exe", "-p", "-level \"Dark Forest\""}},
+    {"vantor.exe \"a\"\"b\" \"a\"\"\"\"b\"", {"vantor.exe", "a\"b", "a\"\"b"}},
+    {"vantor.exe \"\"\"quoted\"\" start\" next", {"vantor.exe", "\"quoted\" start", "next"}},
+    {"vantor.exe \"say \"\"hi\"\"\" \"\"\"", {"vantor.exe", "say \"hi\"", "\""}},
+    {"vantor.exe a\"\"b \"\"\"\"\"\"", {"vantor.exe", "ab", ""}},
+    {"vantor.exe -p=\"\"\"\"\"x y\"", {"vantor.exe", "-p=\"\"x y"}},
     // Line breaks are not separators.
     {"vantor.exe a\nb", {"vantor.exe", "a\nb"}},
 };

@@ -34,6 +34,8 @@ const CommandLineCase kCases[] = {
     {" -m \"two words\" -f \"my script.xml\"", UndefinedMode("two words", "my script.xml"), nullptr},
     {" -m pre\"mid dle\"post", UndefinedMode("premid dlepost", "default.xml"), nullptr},
     {" -m \"\"", UndefinedMode("", "default.xml"), nullptr},
+    // Inside quotes a doubled double quote is one.
+    {" -m \"say \"\"hi\"\"\" -f \"my script.xml\"", UndefinedMode("say \"hi\"", "my script.xml"), nullptr},
     {" -m=\"\"", UndefinedMode("", "default.xml"), nullptr},
     // Letters outside the ANSI code page survive.
     {" -f \"\xce\xa9 \xc3\xa9.xml\" -m \xe2\x82\xac\xce\xa9",

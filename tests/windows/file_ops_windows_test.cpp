@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <future>
+#include <thread>
+
 #include "platform/file_ops.h"
 #include "platform/system_error.h"
 #include "platform/wide_text_windows.h"
@@ -19,6 +22,38 @@ FILETIME LastWriteTime(const std::string& path) {
 }
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
+
+// `path` opened as a program that keeps it would, sharing reading and
+// writing but not its deletion, until Release() or the object goes; with a
+// time, a thread of its own releases it after that many milliseconds.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::string& path, DWORD releaseAfterMs = INFINITE)
+      : m_handle(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (releaseAfterMs != INFINITE)
+      m_releaser = std::thread([this, releaseAfterMs] {
+        Sleep(releaseAfterMs);
+        Release();
+      });
+  }
+  ~HeldFile() {
+    if (m_releaser.joinable()) m_releaser.join();
+    Release();
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  bool IsHeld() const { return m_handle != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
+    m_handle = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE m_handle;
+  std::thread m_releaser;
+};
 
 // The system may say "already exists" (Wine: 183) or "the file exists" (80).
 bool SaysItExists(int error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
@@ -101,6 +136,66 @@ TEST(WindowsFileOps, RemovesFilesReadOnlyOnesIncluded) {
   EXPECT_EQ(SystemFileOps().Remove(dir / "locked.dat"), 0);
   EXPECT_EQ(NamesIn(dir.Path()), Names{});
   EXPECT_TRUE(IsNoSuchFileError(SystemFileOps().Remove(dir / "plain.dat")));
+}
+
+// A file another program holds for a moment is waited for: the removal or
+// rename succeeds once it lets go, a read-only file's removal included.
+TEST(WindowsFileOps, AFileInUseForAMomentIsWaitedFor) {
+  const struct {
+    const char* name;
+    bool readOnly;
+    bool rename;
+  } cases[] = {
+      {"removal", false, false},
+      {"removal of a read-only file", true, false},
+      {"rename", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    WriteFileText(dir / "staged.dat", "staged");
+    if (c.readOnly) SetFileAttributesW(WideFromUtf8(dir / "staged.dat").c_str(), FILE_ATTRIBUTE_READONLY);
+    const HeldFile held(dir / "staged.dat", 300);
+    ASSERT_TRUE(held.IsHeld());
+    if (c.rename) {
+      EXPECT_EQ(SystemFileOps().RenameNoReplace(dir / "staged.dat", dir / "moved.dat"), 0);
+      EXPECT_EQ(NamesIn(dir.Path()), (Names{"moved.dat"}));
+    } else {
+      EXPECT_EQ(SystemFileOps().Remove(dir / "staged.dat"), 0);
+      EXPECT_EQ(NamesIn(dir.Path()), Names{});
+    }
+  }
+}
+
+// Held past the limit, a removal and a rename fail with the sharing
+// violation, after having waited, and the file stays as it was, read-only
+// still. (The two run side by side, to wait once.)
+TEST(WindowsFileOps, AFileInUseForLongFailsAfterTheWait) {
+  TempFolder dir;
+  WriteFileText(dir / "staged.dat", "staged");
+  SetFileAttributesW(WideFromUtf8(dir / "staged.dat").c_str(), FILE_ATTRIBUTE_READONLY);
+  HeldFile held(dir / "staged.dat");
+  ASSERT_TRUE(held.IsHeld());
+  const ULONGLONG start = GetTickCount64();
+  auto removal = std::async(std::launch::async, [&dir] { return SystemFileOps().Remove(dir / "staged.dat"); });
+  EXPECT_EQ(SystemFileOps().RenameNoReplace(dir / "staged.dat", dir / "moved.dat"), ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(removal.get(), ERROR_SHARING_VIOLATION);
+  EXPECT_GE(GetTickCount64() - start, kInUseWaitMs / 2);
+  held.Release();
+  EXPECT_EQ(NamesIn(dir.Path()), (Names{"staged.dat"}));
+  EXPECT_EQ(ReadFileText(dir / "staged.dat"), "staged");
+  EXPECT_EQ(Attributes(dir / "staged.dat") & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
+// A directory is refused at once: waiting would never make it a file.
+TEST(WindowsFileOps, ADirectoryIsNotWaitedFor) {
+  TempFolder dir;
+  CreateDirectoryW(WideFromUtf8(dir / "folder").c_str(), nullptr);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_EQ(SystemFileOps().Remove(dir / "folder"), ERROR_ACCESS_DENIED);
+  // Any wait would have lasted kInUseWaitMs.
+  EXPECT_LT(GetTickCount64() - start, kInUseWaitMs);
+  EXPECT_EQ(NamesIn(dir.Path()), (Names{"folder"}));
 }
 
 }  // namespace

@@ -66,4 +66,34 @@ TEST(WindowsProcess, AProgramThatCannotStartGivesTheSystemsError) {
   EXPECT_TRUE(IsNoSuchFileError(outcome.startError)) << outcome.startError;
 }
 
+// A program whose path is 300 characters long: it starts, named by its short
+// name, or where the system cannot start it from so long a path (Wine
+// cannot, nor Windows on a volume without short names), the player hears
+// that the name is too long, not that the file is missing.
+TEST(WindowsProcess, AProgramOfALongPathStartsOrIsToldTooLong) {
+  TempFolder dir;
+  std::string game = dir.Path();
+  while (game.size() < 280) {
+    game += "\\a long folder name of the game";
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + WideFromUtf8(game)).c_str(), nullptr));
+  }
+  game += "\\" + std::string(299 - game.size(), 'g') + ".exe";
+  ASSERT_GE(WideFromUtf8(game).size(), 300u);
+  ASSERT_TRUE(CopyFileW(WideFromUtf8(ProgramDirectory() + "\\command_line_recorder.exe").c_str(),
+                        (L"\\\\?\\" + WideFromUtf8(game)).c_str(), TRUE));
+  const ScopedVariable recordTo(L"VANTOR_RECORD_TO", dir / "record.txt");
+
+  ProcessCommand command;
+  command.executable = game;
+  command.commandLine = "\"" + game + "\" -win";
+  SessionSignals signals;
+  const ProcessOutcome outcome = RunAndWait(command, signals);
+  if (outcome.startError == 0) {
+    EXPECT_EQ(outcome.exitStatus, 7);
+    EXPECT_EQ(ReadFileText(dir / "record.txt").substr(0, command.commandLine.size()), command.commandLine);
+  } else {
+    EXPECT_EQ(outcome.startError, ERROR_FILENAME_EXCED_RANGE);
+  }
+}
+
 }  // namespace

@@ -55,6 +55,12 @@ done
 sections=$("$objdump" -h "$top/vantor.exe")
 [[ $sections != *.debug_* ]] || fail "vantor.exe in the zip still carries debug information"
 [[ $sections == *.rsrc* ]] || fail "vantor.exe in the zip lost its resources"
+# One manifest, the launcher's: themed controls, and paths of any length
+# where Windows allows them.
+text=$(strings -a "$top/vantor.exe")
+[[ $(grep -c 'manifestVersion=' <<<"$text") -eq 1 ]] || fail "vantor.exe does not carry exactly one manifest"
+grep -q '<longPathAware [^>]*>true</longPathAware>' <<<"$text" || fail "vantor.exe does not declare long paths"
+grep -q 'Microsoft.Windows.Common-Controls' <<<"$text" || fail "vantor.exe does not ask for the common controls"
 grep -q "Vantor $version for Windows" "$top/README.txt" || fail "README.txt does not name version $version"
 grep -q "^  script-format.txt " "$top/README.txt" || fail "README.txt does not list script-format.txt"
 cmp <(sed 's/$/\r/' "$source/docs/script-format.md") "$top/script-format.txt" ||

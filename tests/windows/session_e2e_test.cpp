@@ -126,6 +126,8 @@ TEST_F(Session, TheGameSeesTheModAndEverythingIsRolledBack) {
       {" -p=", game + " "},
       {" -f default.xml -p \"-win  -quickstart\"", game + " -win  -quickstart"},
       {" -m edit -p \"\xce\xa9\"", "\"" + Game("Tools\\editor.exe") + "\" \xce\xa9"},
+      // Doubled quotes inside quotes: the game gets the quotes it reads.
+      {" -p \"-level \"\"Dark Forest\"\"\"", game + " -level \"Dark Forest\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -163,6 +165,101 @@ TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
   ExpectLeftAsFound();
 }
 
+// A file step whose source names a shortcut copies the file it leads to,
+// as every path of the script stands for a shortcut's target.
+TEST_F(Session, AFileStepNamingAShortcutCopiesItsTarget) {
+  SaveShortcut(m_dir / "Mod\\readme.lnk", m_dir / "Mod\\readme.txt");
+  WriteFileText(m_dir / "shortcut.xml", Script("<file method=\"copy\"><src dir=\"mod\">readme.lnk</src>"
+                                               "<dest dir=\"game\">mod readme.txt</dest></file>"));
+  m_before = Snapshot(m_dir.Path());
+  VantorRun running = Run(" -f shortcut.xml");
+  running.env[L"VANTOR_GAME_LOOK"] += "|" + Game("mod readme.txt");
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()),
+            GameRecord("\"" + Game("game.exe") + "\"") + "file " + Game("mod readme.txt") + "=mod readme\n");
+  ExpectLeftAsFound();
+}
+
+// A game folder whose game's path is 300 characters long: the mod's copy is
+// staged there, the game started (by its short name) and everything undone.
+TEST_F(Session, AGameOfALongPathIsStartedAndRolledBack) {
+  std::string folder = m_dir / "Long";
+  while (WideFromUtf8(folder).size() < 291) {
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + WideFromUtf8(folder)).c_str(), nullptr));
+    folder += "\\a long folder name of the game";
+  }
+  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + WideFromUtf8(folder)).c_str(), nullptr));
+  const std::string game = folder + "\\game.exe";
+  ASSERT_GE(WideFromUtf8(game).size(), 300u);
+  ASSERT_TRUE(CopyFileW(WideFromUtf8(TestGamePath()).c_str(), (L"\\\\?\\" + WideFromUtf8(game)).c_str(), TRUE));
+  WriteFileText(m_dir / "long.xml", "<launcherscript><gamedir>" + folder +
+                                        "</gamedir><moddir>Mod</moddir><modes><defaultmode>game.exe</defaultmode>"
+                                        "</modes><files><file method=\"copy\"><src dir=\"mod\">config.ini</src>"
+                                        "<dest dir=\"game\">config.ini</dest></file></files></launcherscript>");
+  m_before = Snapshot(m_dir.Path());
+  VantorRun running = Run(" -f long.xml");
+  running.env[L"VANTOR_GAME_LOOK"] = folder + "\\config.ini";
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()), "cmdline=\"" + game + "\"\ncwd=" + m_dir.Path() + "\nerrormode=0\nfile " + folder +
+                                        "\\config.ini=mod config\n");
+  ExpectLeftAsFound();
+}
+
+// `utf8` in the code page `codePage`, as an editor would save it.
+std::string InCodePage(const std::string& utf8, UINT codePage) {
+  const std::wstring wide = WideFromUtf8(utf8);
+  std::string bytes(wide.size() * 2, '\0');
+  bytes.resize(
+      static_cast<size_t>(WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(),
+                                              static_cast<int>(bytes.size()), nullptr, nullptr)));
+  return bytes;
+}
+
+// A script saved in windows-1252, as Windows editors save it, whose paths
+// (the game folder's included) hold letters outside ASCII: it is read as
+// its text, and the session stages and undoes its files by those names.
+TEST_F(Session, AScriptInWindows1252StagesItsFilesByTheirNames) {
+  const std::string folder =
+      "Donn\xc3\xa9"
+      "es";                                    // Données
+  const std::string name = "caf\xc3\xa9.txt";  // café.txt
+  CreateDirectoryW(WideFromUtf8(Game(folder)).c_str(), nullptr);
+  WriteFileText(m_dir / ("Mod\\" + name), "mod " + name);
+  const std::string copy = "<file method=\"copy\"><src dir=\"mod\">" + name + "</src><dest dir=\"game\">" + folder +
+                           "\\" + name + "</dest></file>";
+  WriteFileText(m_dir / "cp1252.xml",
+                InCodePage("<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + Script(copy), 1252));
+  m_before = Snapshot(m_dir.Path());
+  VantorRun running = Run(" -f cp1252.xml");
+  running.env[L"VANTOR_GAME_LOOK"] += "|" + Game(folder + "\\" + name);
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()),
+            GameRecord("\"" + Game("game.exe") + "\"") + "file " + Game(folder + "\\" + name) + "=mod " + name + "\n");
+  ExpectLeftAsFound();
+}
+
+// A game file that is no program: the box gives the system's words whole,
+// with no insert left in them ("bad EXE format for %1.").
+TEST_F(Session, AGameThatIsNoProgramIsToldInTheSystemsWholeWords) {
+  WriteFileText(Game("notes.exe"), "not a program");
+  WriteFileText(m_dir / "notes.xml", Script("", "", "notes.exe"));
+  m_before = Snapshot(m_dir.Path());
+  const VantorOutcome run = RunVantor(Run(" -f notes.xml"));
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  const std::string failed = "Execution of command '\"" + Game("notes.exe") + "\"' failed" + SystemErrorSuffix(193);
+  EXPECT_EQ(run.dialogs[0].message.substr(0, failed.size()), failed);
+  EXPECT_EQ(run.dialogs[0].message.find('%'), std::string::npos) << run.dialogs[0].message;
+  ExpectLeftAsFound();
+}
+
 // A step onto a file that exists fails, whether a copy or a move; the game
 // does not start and the steps done before it are undone.
 TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
@@ -184,6 +281,20 @@ TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
     EXPECT_FALSE(Exists(Record()));
     ExpectLeftAsFound();
   }
+}
+
+// A helper the game leaves behind holds the copy and a moved file open
+// (as a program does that keeps them mapped) for a while after the game has
+// ended: the undo waits for it and leaves every file where it was.
+TEST_F(Session, FilesAHelperStillHoldsAreWaitedForAndRolledBack) {
+  VantorRun running = Run("");
+  running.env[L"VANTOR_GAME_HOLD"] = "1500|" + Game("config.ini") + "|" + Game("data.pak");
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()), GameRecord("\"" + Game("game.exe") + "\"") + "helper lets go\n");
+  ExpectLeftAsFound();
 }
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }

@@ -5,6 +5,9 @@
 //   errormode=<the error mode it started with>
 //   file <path>=<content, or <missing>>   for each path in VANTOR_GAME_LOOK
 // Then, as told: VANTOR_GAME_DELETE deletes the files it lists,
+// VANTOR_GAME_HOLD ("<ms>|<path>|...") leaves a helper process behind that
+// holds the paths open, without sharing their deletion, for <ms> after the
+// game has ended (it records "helper lets go" before it does),
 // VANTOR_GAME_SLEEP_MS waits (and records "slept" once done), and
 // VANTOR_GAME_EXIT is its exit code (0 without it). Lists are separated by
 // "|", which no Windows path holds.
@@ -60,9 +63,38 @@ void Record(const std::string& text) {
   CloseHandle(file);
 }
 
+// Opens each path for the helper to inherit and starts the helper, a copy
+// of this program told by VANTOR_GAME_HELPER_MS how long to live; the game's
+// own handles go when it ends.
+void LeaveHelperHolding(const std::vector<std::wstring>& holdList) {
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+  for (size_t i = 1; i < holdList.size(); ++i)
+    if (CreateFileW(holdList[i].c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL, nullptr) == INVALID_HANDLE_VALUE)
+      Record("cannot hold " + Utf8(holdList[i]) + "\n");
+  SetEnvironmentVariableW(L"VANTOR_GAME_HELPER_MS", holdList[0].c_str());
+  wchar_t self[MAX_PATH + 1];
+  GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
+  std::wstring commandLine = L"\"" + std::wstring(self) + L"\" helper";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION helper = {};
+  if (!CreateProcessW(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &helper)) {
+    Record("cannot start the helper\n");
+    return;
+  }
+  CloseHandle(helper.hThread);
+  CloseHandle(helper.hProcess);
+}
+
 }  // namespace
 
 int main() {
+  if (const std::wstring helperMs = Variable(L"VANTOR_GAME_HELPER_MS"); !helperMs.empty()) {
+    Sleep(static_cast<DWORD>(std::stoul(helperMs)));
+    Record("helper lets go\n");
+    return 0;
+  }
   // Read before anything else can change it.
   const UINT errorMode = GetErrorMode();
   wchar_t directory[MAX_PATH + 1];
@@ -74,6 +106,7 @@ int main() {
   for (const std::wstring& path : PathList(L"VANTOR_GAME_DELETE"))
     if (!DeleteFileW(path.c_str())) record += "cannot delete " + Utf8(path) + "\n";
   Record(record);
+  if (const std::vector<std::wstring> hold = PathList(L"VANTOR_GAME_HOLD"); !hold.empty()) LeaveHelperHolding(hold);
   if (const std::wstring sleep = Variable(L"VANTOR_GAME_SLEEP_MS"); !sleep.empty()) {
     Sleep(static_cast<DWORD>(std::stoul(sleep)));
     Record("slept\n");

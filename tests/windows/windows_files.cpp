@@ -47,7 +47,8 @@ TempFolder::TempFolder() {
   }
 }
 
-TempFolder::~TempFolder() { RemoveTree(WideFromUtf8(m_path)); }
+// In the \\?\ form, so that a tree with paths of any length goes too.
+TempFolder::~TempFolder() { RemoveTree(L"\\\\?\\" + WideFromUtf8(m_path)); }
 
 void WriteFileText(const std::string& path, const std::string& content) {
   HANDLE file =
