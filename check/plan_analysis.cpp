@@ -120,7 +120,7 @@ void AnalyseModes(const xmlDoc* document, const SimulatedDisk& disk, DiskNameCac
     mode.path = ResolvePath(text, report.gameDirectory, names);
     const EntryFacts facts = disk.FactsAt(mode.path);
     mode.exists = facts.exists;
-    mode.executable = facts.regular && facts.executable;
+    mode.executable = facts.regular && disk.PermitsAt(mode.path, Permission::run);
     if (mode.executable) mode.note = InterpreterNote(disk.OriginOf(mode.path));
     if (!mode.note.empty()) mode.executable = false;
     mode.selected = name == report.mode;
@@ -132,19 +132,22 @@ void AnalyseModes(const xmlDoc* document, const SimulatedDisk& disk, DiskNameCac
 
 LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
   LauncherPlan plan;
-  BuildStagingPlan(document, names, plan.moves, plan.copies);
+  ScriptDirectories directories(document, names);
+  plan.gameDirectory = directories.Game();
+  BuildStagingPlan(document, directories, names, plan.moves, plan.copies);
+  plan.modDirectory = directories.Mod();
   return plan;
 }
 
-void AnalysePlan(const xmlDoc* document, CheckReport& report, CollectedLog& log) {
+void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& diskNames, CheckReport& report,
+                 CollectedLog& log) {
   SimulatedDisk disk;
-  DiskNameCache names(disk);
-  // In the launcher's order: the game directory at start-up, then the plan.
-  ScriptDirectories directories(document, names);
-  report.gameDirectory = directories.Game();
-  report.modDirectory = directories.Mod();
-  LauncherPlan plan;
-  BuildStagingPlan(document, directories, names, plan.moves, plan.copies);
+  // What was read of the disk holds for the simulation too, until a step
+  // changes it, which the names are told of.
+  DiskNameCache names = diskNames;
+  names.ReadThrough(disk);
+  report.gameDirectory = plan.gameDirectory;
+  report.modDirectory = plan.modDirectory;
   NoteDirectoryCase("game directory", WrittenGameDirectory(document), report.gameDirectory, report);
   NoteDirectoryCase("mod directory", WrittenModDirectory(document), report.modDirectory, report);
 

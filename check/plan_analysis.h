@@ -8,19 +8,23 @@
 #include "script/script_paths.h"
 #include "staging/file_pair.h"
 
-// The launcher's own plan for a validated script: the very lists it would
-// stage, resolved with the same cache.
+// The launcher's own directories and plan for a validated script, resolved
+// in the launcher's order (the game directory at start-up, then the plan)
+// with `names`, which afterwards holds what was read.
 struct LauncherPlan {
+  std::string gameDirectory;
+  std::string modDirectory;
   FileList moves;
   FileList copies;
 };
 LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names);
 
 // Fills the directories, the mode table and the steps of `report` from a
-// validated script by running the launcher's own start of a session over a
-// simulation of the disk: its directories and plan, each of its staging
-// steps (a step that fails is noted, with the launcher's message, and the
-// next is tried as if it had not been there), then its program, resolved
-// once the files are in place. Changes nothing on disk. What the launcher
-// would log besides the steps' failures stays in `log`.
-void AnalysePlan(const xmlDoc* document, CheckReport& report, CollectedLog& log);
+// validated script and its plan, made with `names` from the disk as it is, by
+// running the rest of the launcher's session start over a simulation of the
+// disk: each staging step (a step that fails is noted, with the launcher's
+// message, and the next is tried as if it had not been there), then its
+// program, resolved once the files are in place. Changes nothing on disk.
+// What the launcher would log besides the steps' failures stays in `log`.
+void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& names, CheckReport& report,
+                 CollectedLog& log);

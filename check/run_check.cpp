@@ -25,9 +25,11 @@ bool LoadForCheck(const CheckOptions& options, ScriptDocument& document, CheckRe
 
 // Whether every step of the plan would succeed from the disk as it is: then a
 // session could start here, and the disk may never have been touched.
-bool EveryStepWouldSucceedNow(const xmlDoc* document, CollectedLog& log) {
+bool EveryStepWouldSucceedNow(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& names,
+                              CollectedLog& log) {
   CheckReport scratch;
-  AnalysePlan(document, scratch, log);
+  AnalysePlan(document, plan, names, scratch, log);
+  log.Take();
   return std::all_of(scratch.steps.begin(), scratch.steps.end(),
                      [](const StepReport& step) { return step.WouldSucceed(); });
 }
@@ -43,24 +45,32 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
 
   DiskNameCache names;
   LauncherPlan plan = BuildLauncherPlan(document.get(), names);
+  std::vector<std::string> planMessages = log.Take();
   // Held through a restore, so that no session can start meanwhile; let go
   // at once otherwise, so that a check never keeps a player from playing.
-  std::optional<SessionLock> lock(std::in_place, GameDirectory(document.get(), names));
+  std::optional<SessionLock> lock(std::in_place, plan.gameDirectory);
   report.sessionRunning = lock->Get() == SessionLock::State::busy;
   if (!options.restore) lock.reset();
   report.leftovers = JudgeLeftovers(plan.moves, plan.copies);
-  if (report.leftovers.state == LeftoverState::leftovers && EveryStepWouldSucceedNow(document.get(), log)) {
+  if (report.leftovers.state == LeftoverState::leftovers &&
+      EveryStepWouldSucceedNow(document.get(), plan, names, log)) {
     report.leftovers.state = LeftoverState::ambiguous;
     report.leftovers.ambiguity = "the files are also as they are before any session, ready for one to start";
   }
   if (options.restore && !report.sessionRunning) {
     CaseInsensitiveFileOps files(SystemFileOps(), names);
     report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, files, log);
+    log.Take();
+    if (report.restore.attempted) {
+      // The plan is read again, from the disk as it is now, as the next
+      // launcher run would read it.
+      names = DiskNameCache();
+      plan = BuildLauncherPlan(document.get(), names);
+      planMessages = log.Take();
+    }
   }
-  // The plan is read again, from the disk as it is now, as the next launcher
-  // run would read it: what reading it here logged, it logs again.
-  log.Take();
-  AnalysePlan(document.get(), report, log);
-  report.messages = log.Take();
+  AnalysePlan(document.get(), plan, names, report, log);
+  report.messages = planMessages;
+  for (std::string& message : log.Take()) report.messages.push_back(std::move(message));
   return report;
 }

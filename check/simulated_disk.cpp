@@ -59,27 +59,49 @@ bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to
   return !source.exists || !parent.exists || source.fileSystem == parent.fileSystem;
 }
 
+const EntryFacts& SimulatedDisk::DiskFacts(const std::string& path) const {
+  auto known = m_diskFacts.find(path);
+  if (known == m_diskFacts.end()) known = m_diskFacts.emplace(path, FactsOf(path)).first;
+  return known->second;
+}
+
+bool SimulatedDisk::PermitsAt(const std::string& path, Permission permission) const {
+  const Node node = Find(path);
+  if (!node.exists) return false;
+  auto known = m_diskPermits.find({node.origin, permission});
+  if (known == m_diskPermits.end())
+    known = m_diskPermits.emplace(std::make_pair(node.origin, permission), Permits(node.origin, permission)).first;
+  return known->second;
+}
+
 SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
   const std::string key = Key(path);
+  if (!m_directoriesChanged) {
+    const auto node = m_nodes.find(key);
+    if (node != m_nodes.end()) return node->second;
+    const std::string onDisk = WithoutTrailingSeparators(path);
+    return Node{DiskFacts(onDisk).exists, onDisk, 0};
+  }
   // The nearest of the path itself and its parents that a step changed.
   for (std::string at = key;;) {
     const auto node = m_nodes.find(at);
     if (node != m_nodes.end()) {
       if (at == key || !node->second.exists) return at == key ? node->second : Node{};
       Node below{true, node->second.origin + WithoutTrailingSeparators(path).substr(at.size()), node->second.putBy};
-      below.exists = FactsOf(below.origin).exists;
+      below.exists = DiskFacts(below.origin).exists;
       return below;
     }
     const std::string parent = Parent(at);
     if (parent == at) break;
     at = parent;
   }
-  return Node{FactsOf(path).exists, WithoutTrailingSeparators(path), 0};
+  const std::string onDisk = WithoutTrailingSeparators(path);
+  return Node{DiskFacts(onDisk).exists, onDisk, 0};
 }
 
 EntryFacts SimulatedDisk::FactsAt(const std::string& path) const {
   const Node node = Find(path);
-  return node.exists ? FactsOf(node.origin) : EntryFacts{};
+  return node.exists ? DiskFacts(node.origin) : EntryFacts{};
 }
 
 std::string SimulatedDisk::OriginOf(const std::string& path) const {
@@ -100,25 +122,26 @@ int SimulatedDisk::Create(const std::string& from, const std::string& to, bool d
   const EntryFacts parent = FactsAt(Parent(to));
   if (!source.exists) return kNoEntry;
   if (source.directory && !directoryAllowed) return kIsDirectory;
-  if (!source.directory && !source.readable) return kAccess;
+  if (!source.directory && !PermitsAt(from, Permission::read)) return kAccess;
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
-  if (!parent.writable) return kAccess;
+  if (!PermitsAt(Parent(to), Permission::write)) return kAccess;
   Place(to, Node{true, Find(from).origin, ++m_operations});
   return 0;
 }
 
 int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& to) {
-  const EntryFacts source = FactsAt(from), sourceParent = FactsAt(Parent(from));
+  const EntryFacts source = FactsAt(from);
   const EntryFacts parent = FactsAt(Parent(to));
   if (!source.exists) return kNoEntry;
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
-  if (!parent.writable || !sourceParent.writable) return kAccess;
+  if (!PermitsAt(Parent(to), Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
   if (source.fileSystem != parent.fileSystem) return kOtherVolume;
   const Node moved = Find(from);
+  if (source.directory) m_directoriesChanged = true;
   const std::string fromKey = Key(from), toKey = Key(to);
   // Nodes below a moved directory move with it.
   std::map<std::string, Node> below;
@@ -140,7 +163,7 @@ int SimulatedDisk::Remove(const std::string& path) {
   const EntryFacts entry = FactsAt(path);
   if (!entry.exists) return kNoEntry;
   if (entry.directory) return kIsDirectory;
-  if (!FactsAt(Parent(path)).writable) return kAccess;
+  if (!PermitsAt(Parent(path), Permission::write)) return kAccess;
   Place(path, Node{});
   return 0;
 }

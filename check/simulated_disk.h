@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/disk_view.h"
@@ -28,6 +30,9 @@ class SimulatedDisk : public FileOps, public DiskView {
   // What is at `path` now: the facts of the disk entry whose content it
   // holds; `exists` false when nothing is.
   EntryFacts FactsAt(const std::string& path) const;
+
+  // Whether this process may do `permission` with what is at `path` now.
+  bool PermitsAt(const std::string& path, Permission permission) const;
 
   // The disk entry whose content is at `path` now; empty when nothing is.
   std::string OriginOf(const std::string& path) const;
@@ -57,6 +62,15 @@ class SimulatedDisk : public FileOps, public DiskView {
   int Create(const std::string& from, const std::string& to, bool directoryAllowed);
   void Place(const std::string& path, Node node);
 
+  // The disk does not change while the simulation runs: what it says of an
+  // entry is read once.
+  const EntryFacts& DiskFacts(const std::string& path) const;
+
   std::map<std::string, Node> m_nodes;  // keyed by Key(path)
+  // Whether a directory was moved or removed: only then can a path lead
+  // through a changed parent, and only then are parents looked up.
+  bool m_directoriesChanged = false;
+  mutable std::unordered_map<std::string, EntryFacts> m_diskFacts;
+  mutable std::map<std::pair<std::string, Permission>, bool> m_diskPermits;
   int m_operations = 0;
 };

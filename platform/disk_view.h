@@ -29,11 +29,13 @@ struct EntryFacts {
   bool directory = false;             // it is, or leads to, a directory
   bool regular = false;               // it is, or leads to, a regular file
   unsigned long long fileSystem = 0;  // which file system (volume) holds it
-  bool readable = false;              // this process may read it
-  bool writable = false;              // this process may write it (a directory: create and remove in it)
-  bool executable = false;            // this process may run it
 };
 EntryFacts FactsOf(const std::string& path);
+
+// What this process may do with an entry: read it, write it (a directory:
+// create and remove entries in it), run it.
+enum class Permission { read, write, run };
+bool Permits(const std::string& path, Permission permission);
 
 // True when both are regular files with the same bytes.
 bool SameFileContent(const std::string& first, const std::string& second);

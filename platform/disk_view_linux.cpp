@@ -36,18 +36,25 @@ bool SameBytes(int first, int second, off_t size) {
 
 }  // namespace
 
+// One stat for an entry that is there; lstat only to tell a dangling link
+// from nothing.
 EntryFacts FactsOf(const std::string& path) {
   EntryFacts facts;
   struct stat info;
-  facts.exists = lstat(path.c_str(), &info) == 0;
-  if (!facts.exists || stat(path.c_str(), &info) != 0) return facts;
+  if (stat(path.c_str(), &info) != 0) {
+    facts.exists = lstat(path.c_str(), &info) == 0;
+    return facts;
+  }
+  facts.exists = true;
   facts.directory = S_ISDIR(info.st_mode);
   facts.regular = S_ISREG(info.st_mode);
   facts.fileSystem = static_cast<unsigned long long>(info.st_dev);
-  facts.readable = access(path.c_str(), R_OK) == 0;
-  facts.writable = access(path.c_str(), W_OK) == 0;
-  facts.executable = access(path.c_str(), X_OK) == 0;
   return facts;
+}
+
+bool Permits(const std::string& path, Permission permission) {
+  const int mode = permission == Permission::read ? R_OK : permission == Permission::write ? W_OK : X_OK;
+  return access(path.c_str(), mode) == 0;
 }
 
 // Without blocking on a FIFO, and without following a comparison into

@@ -52,10 +52,16 @@ EntryFacts FactsOf(const std::string& path) {
   facts.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   facts.regular = !facts.directory;
   facts.fileSystem = VolumeOf(wide);
-  facts.readable = true;
-  facts.writable = facts.directory || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
-  facts.executable = facts.regular;
   return facts;
+}
+
+// Windows keeps no run permission, and a folder's read-only attribute does
+// not keep files out of it.
+bool Permits(const std::string& path, Permission permission) {
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (permission != Permission::write || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
 bool SameFileContent(const std::string& first, const std::string& second) {

@@ -19,6 +19,9 @@ class DiskNameCache {
   // over it.
   explicit DiskNameCache(DiskView& view = RealDisk()) : m_view(&view) {}
 
+  // Reads what is not known yet from `view` from now on.
+  void ReadThrough(DiskView& view) { m_view = &view; }
+
   // Whether `path` names an entry, as the view shows it.
   bool Exists(const std::string& path) const { return m_view->Exists(path); }
 
