@@ -2,6 +2,7 @@
 
 #include "platform/directory_entries.h"
 #include "platform/long_names.h"
+#include "platform/path_components.h"
 #include "platform/path_syntax.h"
 #include "platform/shell_shortcut.h"
 #include "platform/system_error.h"
@@ -70,6 +71,8 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
   if (!FileSystemMatchesNames()) UseOnDiskNames(path.components, names);
   return FullPathText(path);
 }
+
+std::string WrittenDrive(const std::string& text) { return DrivePrefix(ExpandEnvironmentReferences(text)); }
 
 const std::string& ScriptDirectories::Game() {
   if (!m_game) m_game = GameDirectory(m_document, m_names);
