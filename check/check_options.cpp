@@ -25,10 +25,11 @@ bool TakeValue(int argc, char** argv, int& at, std::string& value, std::string& 
 }  // namespace
 
 std::string CheckUsage() {
-  return "Usage: vantor-check [-f <script>] [-m <mode>] [--json] [--restore]\n"
+  return "Usage: vantor-check [-f <script>] [-m <mode>] [--json] [--verbose] [--restore]\n"
          "  -f <script>  the launcher script (default: default.xml)\n"
          "  -m <mode>    the mode to check (default: \"default\")\n"
          "  --json       one JSON document on standard output instead of text\n"
+         "  --verbose    after the summary, every mode, step and leftover\n"
          "  --restore    undo what a killed session left behind\n"
          "  -h, --help   show this text\n";
 }
@@ -38,6 +39,8 @@ bool ParseCheckOptions(int argc, char** argv, CheckOptions& options, std::string
     const std::string argument = argv[at];
     if (argument == "--json")
       options.json = true;
+    else if (argument == "--verbose")
+      options.verbose = true;
     else if (argument == "--restore")
       options.restore = true;
     else if (argument == "-h" || argument == "--help")

@@ -6,6 +6,7 @@ struct CheckOptions {
   std::string script = "default.xml";
   std::string mode = "default";
   bool json = false;
+  bool verbose = false;
   bool restore = false;
   bool help = false;
 };
@@ -13,8 +14,8 @@ struct CheckOptions {
 // The usage text, ending with a line break.
 std::string CheckUsage();
 
-// Reads `vantor-check [-f script] [-m mode] [--json] [--restore]` (and -h,
-// --help). As with the launcher, a value follows its option as the next
+// Reads `vantor-check [-f script] [-m mode] [--json] [--verbose] [--restore]`
+// (and -h, --help). As with the launcher, a value follows its option as the next
 // argument or after "=" or ":". False with `error` set when the command line
 // is wrong.
 bool ParseCheckOptions(int argc, char** argv, CheckOptions& options, std::string& error);

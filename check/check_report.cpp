@@ -41,8 +41,52 @@ bool StepReport::WouldSucceed() const {
   return std::none_of(notes.begin(), notes.end(), [](const StepNote& note) { return Blocks(note.finding); });
 }
 
+const char* WarningName(ScriptWarningKind kind) {
+  switch (kind) {
+    case ScriptWarningKind::surroundingSpace:
+      return "surrounding-space";
+    case ScriptWarningKind::commentInPath:
+      return "comment-in-path";
+    case ScriptWarningKind::driveOnLinux:
+      return "drive-on-linux";
+    case ScriptWarningKind::undefinedVariable:
+      return "undefined-variable";
+    case ScriptWarningKind::doctypeIgnored:
+      return "doctype-ignored";
+  }
+  return "unknown";
+}
+
+const char* ProblemKindName(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::unreadable:
+      return "unreadable";
+    case ProblemKind::syntax:
+      return "not-well-formed";
+    case ProblemKind::warning:
+      return "parser-warning";
+    case ProblemKind::structure:
+      return "structure";
+  }
+  return "unknown";
+}
+
+int CheckReport::RepairedErrors() const {
+  if (!valid) return 0;
+  return static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const ScriptProblem& problem) {
+    return problem.kind == ProblemKind::syntax;
+  }));
+}
+
+std::vector<PathText> CheckReport::TextsOnLine(int line) const {
+  std::vector<PathText> texts;
+  for (const PathText& text : pathTexts)
+    if (line > 0 && text.line <= line && line <= text.lastLine) texts.push_back(text);
+  return texts;
+}
+
 bool CheckReport::Ok() const {
-  if (!valid || !modeDefined || !restore.ok || sessionRunning) return false;
+  if (!valid || RepairedErrors() > 0 || !modeDefined || !restore.ok || sessionRunning) return false;
   const bool canStart =
       std::any_of(modes.begin(), modes.end(), [](const ModeReport& mode) { return mode.selected && mode.executable; });
   return canStart &&

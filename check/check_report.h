@@ -65,6 +65,35 @@ struct RestoreReport {
   std::vector<RestoreAction> actions;
 };
 
+// A path text as the launcher takes it from the script, and where it is
+// written.
+struct PathText {
+  std::string where;  // "game directory", "mode \"edit\"", "move 1 source", ...
+  int line = 0;       // the lines its element spans; 0 when unknown
+  int lastLine = 0;
+  std::string text;
+};
+
+// Something in a valid script that the launcher reads otherwise than its
+// writer most likely meant. It does not stop a session.
+enum class ScriptWarningKind {
+  surroundingSpace,   // spaces or line breaks around a path text, which are part of the path
+  commentInPath,      // a comment inside a path's element, of which the launcher takes the first piece only
+  driveOnLinux,       // a drive, which Linux takes as an ordinary directory name
+  undefinedVariable,  // a reference to an undefined environment variable, left in the path as written
+  doctypeIgnored,     // a DOCTYPE, which takes no part in validation and whose entities are not expanded
+};
+
+struct ScriptWarning {
+  ScriptWarningKind kind;
+  PathText path;       // the path it is about; an empty `where` for the script as a whole
+  std::string detail;  // the drive, the variable's name
+};
+
+// The stable names used in JSON ("surrounding-space", "not-well-formed", ...).
+const char* WarningName(ScriptWarningKind kind);
+const char* ProblemKindName(ProblemKind kind);
+
 struct CheckReport {
   std::string scriptPath;
   bool valid = false;
@@ -82,7 +111,16 @@ struct CheckReport {
   bool sessionRunning = false;
   LeftoverReport leftovers;
   RestoreReport restore;
+  std::vector<PathText> pathTexts;  // every path text of a valid script, in document order
+  std::vector<ScriptWarning> warnings;
 
-  // No session is running, every step would succeed and the mode's executable can be started.
+  // The syntax errors the parser repaired in a valid script: the launcher
+  // runs the repaired tree without a word.
+  int RepairedErrors() const;
+  // The path texts whose elements span `line`.
+  std::vector<PathText> TextsOnLine(int line) const;
+
+  // The script is well-formed and valid, no session is running, every step
+  // would succeed and the mode's executable can be started.
   bool Ok() const;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "check/finding_text.h"
+#include "check/report_summary.h"
 
 namespace {
 
@@ -69,11 +70,42 @@ void Array(std::ostream& out, const std::vector<Item>& items, Write write) {
   out << "]";
 }
 
-void Problems(const CheckReport& report, std::ostream& out) {
-  Array(out, report.problems, [&out](const ScriptProblem& problem) {
-    out << "{\"file\":" << Quoted(problem.file) << ",\"line\":" << problem.line
-        << ",\"description\":" << Quoted(problem.description) << "}";
+void Texts(const std::vector<PathText>& texts, std::ostream& out) {
+  Array(out, texts, [&out](const PathText& text) {
+    out << "{\"where\":" << Quoted(text.where) << ",\"line\":" << text.line << ",\"text\":" << Quoted(text.text) << "}";
   });
+}
+
+void Problems(const CheckReport& report, std::ostream& out) {
+  Array(out, report.problems, [&out, &report](const ScriptProblem& problem) {
+    out << "{\"file\":" << Quoted(problem.file) << ",\"line\":" << problem.line << ",\"kind\":\""
+        << ProblemKindName(problem.kind) << "\",\"description\":" << Quoted(problem.description) << ",\"texts\":";
+    Texts(problem.kind == ProblemKind::syntax ? report.TextsOnLine(problem.line) : std::vector<PathText>{}, out);
+    out << "}";
+  });
+}
+
+void Warnings(const CheckReport& report, std::ostream& out) {
+  Array(out, report.warnings, [&out](const ScriptWarning& warning) {
+    out << "{\"kind\":\"" << WarningName(warning.kind) << "\",\"where\":" << Quoted(warning.path.where)
+        << ",\"line\":" << warning.path.line << ",\"text\":" << Quoted(warning.path.text)
+        << ",\"detail\":" << Quoted(warning.detail) << ",\"description\":" << Quoted(DescribeWarning(warning)) << "}";
+  });
+}
+
+void Summary(const ReportSummary& summary, std::ostream& out) {
+  out << "{\"verdict\":" << Quoted(summary.verdict) << ",\"reasons\":";
+  Array(out, summary.reasons, [&out](const std::string& reason) { out << Quoted(reason); });
+  out << ",\"counts\":";
+  Array(out, summary.counts, [&out](const FindingCount& count) {
+    out << "{\"kind\":\"" << count.kind << "\",\"count\":" << count.count << ",\"blocks\":" << Bool(count.blocks)
+        << "}";
+  });
+  out << ",\"todo\":";
+  Array(out, summary.todo, [&out](const ToDo& todo) {
+    out << "{\"text\":" << Quoted(todo.text) << ",\"command\":" << Quoted(todo.command) << "}";
+  });
+  out << "}";
 }
 
 void Note(const StepNote& note, std::ostream& out) {
@@ -130,8 +162,11 @@ void Restore(const RestoreReport& restore, std::ostream& out) {
 void WriteJsonReport(const CheckReport& report, std::ostream& out) {
   out << "{\"script\":" << Quoted(report.scriptPath) << ",\"valid\":" << Bool(report.valid) << ",\"problems\":";
   Problems(report, out);
-  out << ",\"ok\":" << Bool(report.Ok());
+  out << ",\"ok\":" << Bool(report.Ok()) << ",\"summary\":";
+  Summary(Summarise(report), out);
   if (report.valid) {
+    out << ",\"warnings\":";
+    Warnings(report, out);
     out << ",\"gameDirectory\":" << Quoted(report.gameDirectory) << ",\"modDirectory\":" << Quoted(report.modDirectory)
         << ",\"directoryFindings\":";
     Array(out, report.directoryNotes, [&out](const StepNote& note) { Note(note, out); });

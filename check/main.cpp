@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
   if (options.json)
     WriteJsonReport(report, std::cout);
   else
-    WriteTextReport(report, ColourWanted(), std::cout);
+    WriteTextReport(report, ColourWanted(), options.verbose ? TextDetail::everything : TextDetail::summary, std::cout);
   return report.Ok() ? 0 : 1;
 }

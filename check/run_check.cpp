@@ -5,6 +5,7 @@
 
 #include "check/plan_analysis.h"
 #include "check/restore.h"
+#include "check/script_texts.h"
 #include "platform/file_ops.h"
 #include "platform/session_lock.h"
 #include "script/script_problems.h"
@@ -42,6 +43,7 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   report.mode = options.mode;
   ScriptDocument document;
   if (!LoadForCheck(options, document, report, log)) return report;
+  NoteScriptTexts(document.get(), report);
 
   DiskNameCache names;
   LauncherPlan plan = BuildLauncherPlan(document.get(), names);

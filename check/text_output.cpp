@@ -1,173 +1,241 @@
 #include "check/text_output.h"
 
-#include <algorithm>
-
 #include "check/finding_text.h"
+#include "check/report_summary.h"
+#include "check/text_details.h"
+#include "check/text_table.h"
 
 namespace {
 
-enum class Tone { plain, good, warn, bad };
+// Examples of each kind of finding in the summary; the rest are counted.
+constexpr size_t kExamples = 3;
 
-class Painter {
- public:
-  explicit Painter(bool colour) : m_colour(colour) {}
-  std::string operator()(const std::string& text, Tone tone) const {
-    if (!m_colour || tone == Tone::plain) return text;
-    const char* code = tone == Tone::good ? "\033[32m" : tone == Tone::warn ? "\033[33m" : "\033[1;31m";
-    return code + text + "\033[0m";
-  }
-
- private:
-  bool m_colour;
-};
-
-// Rows of cells printed with every column but the last padded to its widest
-// cell; colour is added after padding so that escapes take no width.
-class Table {
- public:
-  void Add(std::vector<std::string> cells, Tone tone = Tone::plain, size_t toned = 0) {
-    m_rows.push_back({std::move(cells), tone, toned});
-  }
-  void Write(std::ostream& out, const Painter& paint) const {
-    std::vector<size_t> widths;
-    for (const Row& row : m_rows)
-      for (size_t i = 0; i < row.cells.size(); ++i) {
-        if (widths.size() <= i) widths.push_back(0);
-        widths[i] = std::max(widths[i], row.cells[i].size());
-      }
-    for (const Row& row : m_rows) {
-      std::string line = "  ";
-      for (size_t i = 0; i < row.cells.size(); ++i) {
-        std::string cell = row.cells[i];
-        if (i + 1 < row.cells.size()) cell.resize(widths[i], ' ');
-        line += (i == row.toned ? paint(cell, row.tone) : cell) + (i + 1 < row.cells.size() ? "  " : "");
-      }
-      line.erase(line.find_last_not_of(' ') + 1);
-      out << line << "\n";
-    }
-  }
-
- private:
-  struct Row {
-    std::vector<std::string> cells;
-    Tone tone;
-    size_t toned;
-  };
-  std::vector<Row> m_rows;
-};
-
-std::string ModeState(const ModeReport& mode) {
-  if (mode.executable) return "can be started";
-  if (!mode.note.empty()) return "cannot be started" + mode.note;
-  return mode.exists ? "cannot be executed" : "missing";
-}
-
-void WriteModes(const CheckReport& report, const Painter& paint, std::ostream& out) {
-  out << "\nModes\n";
-  Table table;
-  table.Add({"MODE", "TEXT", "PATH", "STATE"});
-  for (const ModeReport& mode : report.modes)
-    table.Add({(mode.selected ? "*" : " ") + mode.name, mode.text, mode.path, ModeState(mode)},
-              mode.executable ? Tone::good
-              : mode.selected ? Tone::bad
-                              : Tone::warn,
-              3);
-  table.Write(out, paint);
-  if (!report.modeDefined)
-    out << "  " << paint("mode \"" + report.mode + "\" is not defined in the script", Tone::bad) << "\n";
-}
-
-std::string Outcome(const StepReport& step) {
-  for (const StepNote& note : step.notes)
-    if (Blocks(note.finding)) return DescribeFinding(note);
-  return "ok";
-}
-
-void WriteSteps(const CheckReport& report, const Painter& paint, std::ostream& out) {
-  out << "\nStaging plan, in apply order\n";
-  if (report.steps.empty()) {
-    out << "  nothing to stage\n";
-    return;
-  }
-  Table table;
-  table.Add({"#", "STEP", "OUTCOME", "SOURCE -> DESTINATION"});
-  int number = 0;
-  for (const StepReport& step : report.steps) {
-    table.Add({std::to_string(++number), DescribeStep(step.method, step.index), Outcome(step),
-               step.pair.source + " -> " + step.pair.destination},
-              step.WouldSucceed() ? Tone::good : Tone::bad, 2);
-    bool first = true;
-    for (const StepNote& note : step.notes) {
-      if (Blocks(note.finding) && first) {
-        first = false;
-        continue;  // already the outcome
-      }
-      table.Add({"", "", "", "note: " + DescribeFinding(note)}, Blocks(note.finding) ? Tone::bad : Tone::warn, 3);
-    }
-  }
-  table.Write(out, paint);
-}
-
-std::string Count(int count, const char* one, const char* many) {
+std::string Counted(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostream& out) {
-  const LeftoverReport& left = report.leftovers;
-  out << "\nLeftovers of a killed session\n";
-  if (report.sessionRunning) {
-    out << "  "
-        << paint("a session of this game is running now: what is in place is its own, and nothing is restored",
-                 Tone::warn)
-        << "\n";
-    return;
+// The summary's examples of one kind: the first few rows, and how many more
+// there are.
+class Examples {
+ public:
+  explicit Examples(Tone tone, size_t indent = 4) : m_tone(tone), m_table(indent) {}
+  // Adds a row whose cell `toned` is coloured, or only counts it once there
+  // are enough; false then.
+  bool Add(std::vector<std::string> cells, size_t toned = 1) { return Add(std::move(cells), toned, m_tone); }
+  bool Add(std::vector<std::string> cells, size_t toned, Tone tone) {
+    if (m_table.Rows() >= kExamples) {
+      ++m_more;
+      return false;
+    }
+    m_table.Add(std::move(cells), tone, toned);
+    return true;
   }
-  for (const std::string& temporary : left.temporaries)
-    out << "  " << paint("the temporary file of a copy cut short: " + temporary, Tone::warn) << "\n";
-  if (left.state == LeftoverState::clean) {
-    out << "  none: no step of the plan is in place\n";
-  } else if (left.state == LeftoverState::leftovers) {
-    out << "  "
-        << paint("the first " + Count(left.movesDone, "move", "moves") + " and " +
-                     Count(left.copiesDone, "copy", "copies") + (report.restore.attempted ? " were" : " are") +
-                     " in place, as a killed session leaves them",
-                 Tone::warn)
-        << "\n";
-    if (left.cutShortMove >= 0)
-      out << "  " << DescribeStep(StepMethod::move, left.cutShortMove)
-          << " was cut short between two file systems: both its files hold the same bytes, and its destination is "
-             "the one to remove\n";
-    if (!report.restore.attempted) out << "  run vantor-check --restore to undo them\n";
-  } else if (left.state == LeftoverState::ambiguous) {
-    out << "  "
-        << paint("the first " + Count(left.movesDone, "move", "moves") + " and " +
-                     Count(left.copiesDone, "copy", "copies") + " look as a killed session leaves them, but " +
-                     left.ambiguity + ": both readings are possible, so nothing is touched",
-                 Tone::warn)
-        << "\n";
-  } else {
-    out << "  " << paint("the files are not as a killed session leaves them: nothing is touched", Tone::bad) << "\n";
+  void Write(std::ostream& out, const Painter& paint) const {
+    m_table.Write(out, paint);
+    if (m_more > 0) out << std::string(m_table.Indent(), ' ') << "and " << m_more << " more\n";
   }
-  if (left.state == LeftoverState::clean) return;
-  Table table;
-  for (const LeftoverStep& step : left.steps)
-    if (step.done || !step.note.empty())
-      table.Add({DescribeStep(step.method, step.index), step.done ? "in place" : "not in place", step.note},
-                step.done ? Tone::warn : Tone::plain, 1);
-  table.Write(out, paint);
+
+ private:
+  Tone m_tone;
+  Table m_table;
+  size_t m_more = 0;
+};
+
+std::string Where(const ScriptProblem& problem) {
+  return problem.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "") + ":";
 }
 
+// Each problem, and below a syntax error the path texts written on its
+// line, as the launcher takes them once the parser has repaired them.
+void WriteProblemExamples(const CheckReport& report, ProblemKind kind, const Painter& paint, std::ostream& out) {
+  size_t shown = 0, more = 0;
+  for (const ScriptProblem& problem : report.problems) {
+    if (problem.kind != kind) continue;
+    if (shown == kExamples) {
+      ++more;
+      continue;
+    }
+    ++shown;
+    out << "    " << Where(problem) << " " << problem.description << "\n";
+    if (kind != ProblemKind::syntax) continue;
+    Examples texts(Tone::bad, 6);
+    for (const PathText& text : report.TextsOnLine(problem.line))
+      texts.Add({DescribeWhere(text) + ": the launcher will use " + ShownText(text.text)}, 0);
+    texts.Write(out, paint);
+  }
+  if (more > 0) out << "    and " << more << " more\n";
+}
+
+void WriteExamples(const CheckReport& report, const FindingCount& count, const Painter& paint, std::ostream& out) {
+  Examples examples(count.blocks ? Tone::bad : Tone::warn);
+  switch (count.of) {
+    case CountOf::problems:
+      return WriteProblemExamples(report, count.problem, paint, out);
+    case CountOf::stepFindings:
+      for (const StepNote& note : report.directoryNotes)
+        if (note.finding == count.finding) examples.Add({"directory", OnOneLine(DescribeFinding(note))});
+      for (const StepReport& step : report.steps)
+        for (const StepNote& note : step.notes)
+          if (note.finding == count.finding)
+            examples.Add({DescribeStep(step.method, step.index), OnOneLine(DescribeFinding(note)),
+                          OnOneLine(step.pair.source + " -> " + step.pair.destination)});
+      break;
+    case CountOf::warnings:
+      for (const ScriptWarning& warning : report.warnings)
+        if (warning.kind == count.warning) examples.Add({DescribeWhere(warning.path) + ":", DescribeWarning(warning)});
+      break;
+    case CountOf::messages:
+      for (const std::string& message : report.messages) examples.Add({message}, 0);
+      break;
+  }
+  examples.Write(out, paint);
+}
+
+void WriteFindings(const CheckReport& report, const ReportSummary& summary, const Painter& paint, std::ostream& out) {
+  if (summary.counts.empty()) return;
+  out << "\nFindings\n";
+  for (const FindingCount& count : summary.counts) {
+    out << "  " << paint(count.title + ": " + std::to_string(count.count), count.blocks ? Tone::bad : Tone::warn)
+        << "\n";
+    WriteExamples(report, count, paint, out);
+  }
+}
+
+// A line of the summary's head: its label, padded so that the values align.
+std::string Label(const char* label) {
+  std::string padded = label;
+  padded.resize(sizeof "Leftovers", ' ');
+  return padded;
+}
+
+std::string ScriptState(const CheckReport& report, const Painter& paint) {
+  if (!report.valid) return paint("not valid", Tone::bad);
+  if (const int repaired = report.RepairedErrors())
+    return paint("valid once repaired, but not well-formed XML (" +
+                     Counted(static_cast<size_t>(repaired), "error", "errors") + ")",
+                 Tone::bad);
+  return paint("valid", Tone::good);
+}
+
+std::string ModeLine(const CheckReport& report, const Painter& paint) {
+  if (!report.modeDefined) return report.mode + "  " + paint("not defined in the script", Tone::bad);
+  for (const ModeReport& mode : report.modes)
+    if (mode.selected)
+      return mode.name + "  " + OnOneLine(mode.path) + "  " +
+             paint(ModeState(mode), mode.executable ? Tone::good : Tone::bad);
+  return report.mode;
+}
+
+std::string StepsLine(const CheckReport& report, const Painter& paint) {
+  if (report.steps.empty()) return "none: nothing to stage";
+  size_t moves = 0, failing = 0;
+  for (const StepReport& step : report.steps) {
+    moves += step.method == StepMethod::move;
+    failing += !step.WouldSucceed();
+  }
+  const size_t copies = report.steps.size() - moves;
+  const std::string total =
+      Counted(report.steps.size(), "step", "steps") + " (" +
+      (moves == 0    ? Counted(copies, "copy", "copies")
+       : copies == 0 ? Counted(moves, "move", "moves")
+                     : Counted(moves, "move", "moves") + ", then " + Counted(copies, "copy", "copies")) +
+      "): ";
+  if (failing > 0) return total + paint(std::to_string(failing) + " would fail", Tone::bad);
+  return total + paint(report.steps.size() == 1 ? "it would succeed" : "every one would succeed", Tone::good);
+}
+
+std::string InPlace(const LeftoverReport& left) {
+  return "the first " + Counted(static_cast<size_t>(left.movesDone), "move", "moves") + " and " +
+         Counted(static_cast<size_t>(left.copiesDone), "copy", "copies");
+}
+
+std::string LeftoverLine(const CheckReport& report, const Painter& paint) {
+  const LeftoverReport& left = report.leftovers;
+  if (report.sessionRunning)
+    return paint("a session of this game is running now: what is in place is its own, and nothing is restored",
+                 Tone::warn);
+  switch (left.state) {
+    case LeftoverState::clean:
+      return "none: no step of the plan is in place";
+    case LeftoverState::leftovers:
+      return paint(
+          InPlace(left) + (report.restore.attempted ? " were" : " are") + " in place, as a killed session leaves them",
+          Tone::warn);
+    case LeftoverState::ambiguous:
+      return paint(InPlace(left) + " look as a killed session leaves them, but " + left.ambiguity +
+                       ": both readings are possible, so nothing is touched",
+                   Tone::warn);
+    case LeftoverState::unrecognised:
+      break;
+  }
+  return paint("the files are not as a killed session leaves them: nothing is touched", Tone::bad);
+}
+
+// The leftovers in one line; for a state that is left alone, the steps that
+// make it so: those whose files were touched first, then those in place.
+void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostream& out) {
+  out << Label("Leftovers") << LeftoverLine(report, paint) << "\n";
+  const LeftoverReport& left = report.leftovers;
+  const std::string indent(sizeof "Leftovers", ' ');
+  if (left.state == LeftoverState::leftovers && left.cutShortMove >= 0)
+    out << indent << DescribeStep(StepMethod::move, left.cutShortMove)
+        << " was cut short between two file systems: both its files hold the same bytes, and its destination is "
+           "the one to remove\n";
+  for (const std::string& temporary : left.temporaries)
+    out << indent << paint("the temporary file of a copy cut short: " + temporary, Tone::warn) << "\n";
+  if (report.sessionRunning || left.state == LeftoverState::clean || left.state == LeftoverState::leftovers) return;
+  Examples steps(Tone::plain);
+  for (const LeftoverStep& step : left.steps)
+    if (!step.note.empty()) steps.Add(LeftoverCells(step), 1, LeftoverTone(step));
+  for (const LeftoverStep& step : left.steps)
+    if (step.note.empty() && step.done) steps.Add(LeftoverCells(step), 1, LeftoverTone(step));
+  steps.Write(out, paint);
+}
+
+void WriteHead(const CheckReport& report, const Painter& paint, std::ostream& out) {
+  out << Label("Script") << report.scriptPath << ": " << ScriptState(report, paint) << "\n";
+  if (!report.valid) return;
+  out << Label("Game") << OnOneLine(report.gameDirectory) << "\n";
+  out << Label("Mod") << OnOneLine(report.modDirectory) << "\n";
+  out << Label("Mode") << ModeLine(report, paint) << "\n";
+  out << Label("Steps") << StepsLine(report, paint) << "\n";
+  WriteLeftovers(report, paint, out);
+}
+
+// What a restore did, in a line, and the undo step that failed.
 void WriteRestore(const RestoreReport& restore, const Painter& paint, std::ostream& out) {
   if (!restore.attempted) return;
   out << "\nRestore\n";
-  Table table;
-  for (const RestoreAction& action : restore.actions) {
-    std::string what = action.from + (action.to.empty() ? "" : " -> " + action.to);
-    if (!action.ok) what += ": " + action.message;
-    table.Add({action.ok ? "done" : "FAILED", action.what, what}, action.ok ? Tone::good : Tone::bad, 0);
+  size_t done = 0;
+  for (const RestoreAction& action : restore.actions) done += action.ok;
+  if (restore.ok) {
+    out << "  "
+        << paint(Counted(done, "undo step", "undo steps") + " done: the killed session's files are put back",
+                 Tone::good)
+        << "\n";
+    return;
   }
-  table.Write(out, paint);
-  if (!restore.ok) out << "  " << paint("the restore stopped at the step that failed", Tone::bad) << "\n";
+  out << "  "
+      << paint("the restore stopped at the step that failed, after " + Counted(done, "undo step", "undo steps"),
+               Tone::bad)
+      << "\n";
+  for (const RestoreAction& action : restore.actions)
+    if (!action.ok)
+      out << "  " << paint("FAILED", Tone::bad) << "  " << action.what << "  "
+          << OnOneLine(action.from + (action.to.empty() ? "" : " -> " + action.to)) << ": " << action.message << "\n";
+}
+
+void WriteVerdict(const CheckReport& report, const ReportSummary& summary, const Painter& paint, std::ostream& out) {
+  out << "\n" << paint(summary.verdict, report.Ok() ? Tone::good : Tone::bad) << "\n";
+}
+
+void WriteTodo(const ReportSummary& summary, std::ostream& out) {
+  if (summary.todo.empty()) return;
+  out << "What to do\n";
+  for (const ToDo& todo : summary.todo) {
+    out << "  " << todo.text << (todo.command.empty() ? "" : ":") << "\n";
+    if (!todo.command.empty()) out << "    " << todo.command << "\n";
+  }
 }
 
 }  // namespace
@@ -180,28 +248,18 @@ void WriteProblems(const std::vector<ScriptProblem>& problems, std::ostream& out
   }
 }
 
-void WriteTextReport(const CheckReport& report, bool colour, std::ostream& out) {
+void WriteTextReport(const CheckReport& report, bool colour, TextDetail detail, std::ostream& out) {
   const Painter paint(colour);
-  out << "Script  " << report.scriptPath << ": "
-      << (report.valid ? paint("valid", Tone::good) : paint("not valid", Tone::bad)) << "\n";
-  if (!report.valid) return;
-  out << "Game    " << report.gameDirectory << "\n";
-  out << "Mod     " << report.modDirectory << "\n";
-  out << "Mode    " << report.mode << "\n";
-  for (const StepNote& note : report.directoryNotes)
-    out << "  " << paint("note: " + DescribeFinding(note), Tone::warn) << "\n";
-  WriteModes(report, paint, out);
-  WriteSteps(report, paint, out);
-  WriteLeftovers(report, paint, out);
+  const ReportSummary summary = Summarise(report);
+  WriteHead(report, paint, out);
+  WriteFindings(report, summary, paint, out);
   WriteRestore(report.restore, paint, out);
-  if (!report.messages.empty()) {
-    out << "\nMessages the launcher would show\n";
-    for (const std::string& message : report.messages) out << "  " << paint(message, Tone::warn) << "\n";
+  WriteVerdict(report, summary, paint, out);
+  WriteTodo(summary, out);
+  if (detail == TextDetail::summary) {
+    if (report.valid) out << "Every mode, step and leftover: add --verbose.\n";
+    return;
   }
-  out << "\n"
-      << (report.Ok() ? paint("Ready: every step would succeed and the game can be started", Tone::good)
-          : report.sessionRunning
-              ? paint("Not ready: a session of this game is running; check again once it has ended", Tone::bad)
-              : paint("Not ready: the launcher would not run this session as it stands", Tone::bad))
-      << "\n";
+  WriteDetails(report, paint, out);
+  WriteVerdict(report, summary, paint, out);
 }

@@ -14,6 +14,12 @@ void AppendPathComponents(const std::string& text, size_t start, const char* sep
   }
 }
 
+std::string DrivePrefix(const std::string& text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > text.find_first_of("\\/")) return {};
+  return text.substr(0, colon + 1);
+}
+
 bool TextNamesDirectory(const std::string& text, const std::vector<std::string>& own) {
   return own.empty() || IsPathSeparator(text.back()) || own.back() == "." || own.back() == "..";
 }

@@ -13,6 +13,11 @@ bool IsPathSeparator(char c);
 void AppendPathComponents(const std::string& text, size_t start, const char* separators,
                           std::vector<std::string>& components);
 
+// The drive a script's path text starts with as Windows reads one: the text
+// up to and including a colon that comes before any separator ("C:" of
+// "C:\Games" and of "C:Games"); empty when there is none.
+std::string DrivePrefix(const std::string& text);
+
 // Whether a text with the components `own` names a directory rather than a
 // file: it has no components, ends with a separator, or ends with "." or "..".
 bool TextNamesDirectory(const std::string& text, const std::vector<std::string>& own);

@@ -33,11 +33,8 @@ WrittenPath Split(const std::string& text) {
     path.network = true;
     path.rooted = true;
   } else {
-    const size_t colon = text.find(':');
-    if (colon != std::string::npos && colon > 0 && colon < text.find_first_of("\\/")) {
-      start = colon + 1;
-      path.volume = text.substr(0, start);
-    }
+    path.volume = DrivePrefix(text);
+    start = path.volume.size();
     path.rooted = start < text.size() && IsPathSeparator(text[start]);
   }
   AppendPathComponents(text, start, "\\/", path.components);

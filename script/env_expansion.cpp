@@ -40,9 +40,9 @@ Reference ReferenceAt(const std::string& text, size_t at) {
   return {end - at, text.substr(nameStart, nameLength)};
 }
 
-}  // namespace
-
-std::string ExpandEnvironmentReferences(const std::string& text) {
+// Expands `text`; each reference left as written because its variable is
+// undefined is added to `undefined`, when given.
+std::string Expand(const std::string& text, std::vector<UndefinedReference>* undefined) {
   std::string expanded;
   expanded.reserve(text.size());
   size_t at = 0;
@@ -57,8 +57,23 @@ std::string ExpandEnvironmentReferences(const std::string& text) {
       continue;
     }
     std::string value;
-    expanded.append(EnvironmentValue(reference.name, value) ? value : text.substr(lead, reference.length));
+    if (EnvironmentValue(reference.name, value)) {
+      expanded += value;
+    } else {
+      expanded.append(text, lead, reference.length);
+      if (undefined) undefined->push_back({reference.name, text.substr(lead, reference.length)});
+    }
     at = lead + reference.length;
   }
   return expanded;
+}
+
+}  // namespace
+
+std::string ExpandEnvironmentReferences(const std::string& text) { return Expand(text, nullptr); }
+
+std::vector<UndefinedReference> UndefinedEnvironmentReferences(const std::string& text) {
+  std::vector<UndefinedReference> undefined;
+  Expand(text, &undefined);
+  return undefined;
 }

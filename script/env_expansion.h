@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Replaces the environment references %NAME%, $NAME, $(NAME) and ${NAME} in
 // `text` by the values of the variables in this process's environment. A name
@@ -9,3 +10,14 @@
 // parenthesis or brace), stays as written. Values are not expanded again, and
 // a backslash has no special meaning.
 std::string ExpandEnvironmentReferences(const std::string& text);
+
+// A reference to a variable this process's environment does not define:
+// the variable's name, and the reference as written ("%NAME%", "${NAME}").
+struct UndefinedReference {
+  std::string name;
+  std::string written;
+};
+
+// The references in `text` that ExpandEnvironmentReferences leaves as
+// written because their variable is undefined, in the order written.
+std::vector<UndefinedReference> UndefinedEnvironmentReferences(const std::string& text);

@@ -2,6 +2,7 @@
 
 #include "platform/directory_entries.h"
 #include "platform/long_names.h"
+#include "platform/path_components.h"
 #include "platform/path_syntax.h"
 #include "platform/shell_shortcut.h"
 #include "platform/system_error.h"
@@ -84,6 +85,8 @@ std::string PathAsWritten(const std::string& text, const std::string& base) {
   ResolveAsWritten(text, base, path);
   return FullPathText(path);
 }
+
+std::string WrittenDrive(const std::string& text) { return DrivePrefix(ExpandEnvironmentReferences(text)); }
 
 const std::string& ScriptDirectories::Game() {
   if (!m_game) m_game = GameDirectory(m_document, m_names);

@@ -26,6 +26,12 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
 // Where the two differ, the launcher corrected the letter case.
 std::string PathAsWritten(const std::string& text, const std::string& base);
 
+// The drive a path text starts with once its environment references are
+// expanded as ResolvePath expands them, as Windows reads a drive ("C:");
+// empty when there is none. Linux has no drives: there it is an ordinary
+// directory name, and the text is relative.
+std::string WrittenDrive(const std::string& text);
+
 // Whether the launcher's current directory, which relative and empty script
 // paths resolve against, can be read; reported when not (it has been deleted,
 // say).

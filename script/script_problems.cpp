@@ -13,6 +13,7 @@ namespace {
 struct Collector {
   std::string file;
   std::vector<ScriptProblem>* problems;
+  bool validating = false;  // past the parse: what is reported is the structure's
 };
 
 std::string Trimmed(const char* text) {
@@ -24,8 +25,12 @@ std::string Trimmed(const char* text) {
 void Collect(void* context, xmlErrorPtr error) {
   auto* collector = static_cast<Collector*>(context);
   std::string description = Trimmed(error->message);
-  if (error->level == XML_ERR_WARNING) description = "warning: " + description;
-  collector->problems->push_back({collector->file, error->line, description});
+  ProblemKind kind = collector->validating ? ProblemKind::structure : ProblemKind::syntax;
+  if (error->level == XML_ERR_WARNING) {
+    description = "warning: " + description;
+    kind = ProblemKind::warning;
+  }
+  collector->problems->push_back({collector->file, error->line, description, kind});
 }
 
 // Routes libxml2's structured errors to `collector` while it lives; the
@@ -54,39 +59,50 @@ std::string WhyUnreadable(const FileReadOutcome& read) {
   return "is empty";
 }
 
+// The tree the lenient parser builds from the file at `path`, its problems
+// added to `collector`'s; nullptr when there is none.
+ScriptDocument ParseCollecting(const std::string& path, Collector& collector) {
+  // Read without the launcher's report: the problem goes into the list.
+  FileContent content;
+  const FileReadOutcome read = ReadWholeFile(path, content);
+  if (!read.Succeeded() || content.size == 0) {
+    collector.problems->push_back({path, 0, "the file " + WhyUnreadable(read), ProblemKind::unreadable});
+    return nullptr;
+  }
+  const size_t before = collector.problems->size();
+  ScriptDocument parsed = ParseScriptText(content.bytes.get(), content.size);
+  if (parsed == nullptr && collector.problems->size() == before)
+    collector.problems->push_back({path, 0, "no root element: this is not an XML document", ProblemKind::syntax});
+  return parsed;
+}
+
+// Whether `document` fits the embedded structure, its problems added to
+// `collector`'s.
+bool ValidateCollecting(xmlDoc* document, Collector& collector) {
+  collector.validating = true;
+  EmbeddedBytes dtdBytes;
+  if (!FindLauncherDtd(dtdBytes)) return false;
+  DtdPointer dtd = ParseDtd(dtdBytes.data, dtdBytes.size);
+  if (dtd == nullptr) {
+    collector.problems->push_back({collector.file, 0, "the structure built into this program does not parse"});
+    return false;
+  }
+  const size_t before = collector.problems->size();
+  if (ConformsToDtd(document, dtd.get())) return true;
+  if (collector.problems->size() == before)
+    collector.problems->push_back({collector.file, 0, "the script does not match the launcher's structure"});
+  return false;
+}
+
 }  // namespace
 
 bool LoadScriptCollectingProblems(const std::string& path, ScriptDocument& document,
                                   std::vector<ScriptProblem>& problems) {
   document.reset();
-  // Read without the launcher's report: the problem goes into the list.
-  FileContent content;
-  const FileReadOutcome read = ReadWholeFile(path, content);
-  if (!read.Succeeded() || content.size == 0) {
-    problems.push_back({path, 0, "the file " + WhyUnreadable(read)});
-    return false;
-  }
   Collector collector{path, &problems};
   CollectingErrors collecting(collector);
-  const size_t before = problems.size();
-  ScriptDocument loaded = ParseScriptText(content.bytes.get(), content.size);
-  if (loaded == nullptr) {
-    if (problems.size() == before) problems.push_back({path, 0, "no root element: this is not an XML document"});
-    return false;
-  }
-  EmbeddedBytes dtdBytes;
-  if (!FindLauncherDtd(dtdBytes)) return false;
-  DtdPointer dtd = ParseDtd(dtdBytes.data, dtdBytes.size);
-  if (dtd == nullptr) {
-    problems.push_back({path, 0, "the structure built into this program does not parse"});
-    return false;
-  }
-  const size_t beforeValidation = problems.size();
-  if (!ConformsToDtd(loaded.get(), dtd.get())) {
-    if (problems.size() == beforeValidation)
-      problems.push_back({path, 0, "the script does not match the launcher's structure"});
-    return false;
-  }
+  ScriptDocument loaded = ParseCollecting(path, collector);
+  if (loaded == nullptr || !ValidateCollecting(loaded.get(), collector)) return false;
   document = std::move(loaded);
   return true;
 }

@@ -1,20 +1,33 @@
 #include "script/written_files.h"
 
+#include <libxml/xmlstring.h>
+
 #include "script/xml_tree.h"
 
 namespace {
 
-WrittenPath WrittenPathOf(const xmlNode* element) { return {FirstChildText(element), AttributeValue(element, "dir")}; }
+WrittenPath WrittenPathOf(const xmlNode* element) {
+  return {FirstChildText(element), AttributeValue(element, "dir"), LineOf(element), element ? LastLineOf(element) : 0,
+          HoldsComment(element)};
+}
+
+bool IsElementNamed(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && xmlStrEqual(node->name, reinterpret_cast<const xmlChar*>(name));
+}
 
 }  // namespace
 
-std::string WrittenGameDirectory(const xmlDoc* document) {
-  return FirstChildText(FindFirstElement(RootElement(document), "gamedir"));
+WrittenPath WrittenGameDirectoryPath(const xmlDoc* document) {
+  return WrittenPathOf(FindFirstElement(RootElement(document), "gamedir"));
 }
 
-std::string WrittenModDirectory(const xmlDoc* document) {
-  return FirstChildText(FindFirstElement(RootElement(document), "moddir"));
+WrittenPath WrittenModDirectoryPath(const xmlDoc* document) {
+  return WrittenPathOf(FindFirstElement(RootElement(document), "moddir"));
 }
+
+std::string WrittenGameDirectory(const xmlDoc* document) { return WrittenGameDirectoryPath(document).text; }
+
+std::string WrittenModDirectory(const xmlDoc* document) { return WrittenModDirectoryPath(document).text; }
 
 std::vector<WrittenFile> WrittenFiles(const xmlDoc* document) {
   std::vector<WrittenFile> files;
@@ -26,3 +39,17 @@ std::vector<WrittenFile> WrittenFiles(const xmlDoc* document) {
   }
   return files;
 }
+
+std::vector<WrittenMode> WrittenModes(const xmlDoc* document) {
+  std::vector<WrittenMode> modes;
+  const xmlNode* list = FindFirstElement(RootElement(document), "modes");
+  for (const xmlNode* child = list ? list->children : nullptr; child != nullptr; child = child->next) {
+    if (IsElementNamed(child, "mode"))
+      modes.push_back({AttributeValue(child, "param"), WrittenPathOf(child)});
+    else if (IsElementNamed(child, "defaultmode"))
+      modes.push_back({"default", WrittenPathOf(child)});
+  }
+  return modes;
+}
+
+bool HasDoctype(const xmlDoc* document) { return document != nullptr && document->intSubset != nullptr; }

@@ -57,4 +57,23 @@ std::string AttributeValue(const xmlNode* element, const char* name) {
   return {};
 }
 
+int LineOf(const xmlNode* node) {
+  const long line = node ? xmlGetLineNo(node) : 0;
+  return line > 0 ? static_cast<int>(line) : 0;
+}
+
+int LastLineOf(const xmlNode* element) {
+  const int line = LineOf(element);
+  const xmlNode* next = element;
+  while (next != nullptr && next->next == nullptr) next = next->parent;
+  const int nextLine = next ? LineOf(next->next) : 0;
+  return nextLine > line ? nextLine - 1 : line;
+}
+
+bool HoldsComment(const xmlNode* node) {
+  for (const xmlNode* child = node ? node->children : nullptr; child != nullptr; child = child->next)
+    if (child->type == XML_COMMENT_NODE) return true;
+  return false;
+}
+
 xmlNode* RootElement(const xmlDoc* document) { return document ? xmlDocGetRootElement(document) : nullptr; }

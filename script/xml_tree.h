@@ -22,5 +22,19 @@ std::string FirstChildText(const xmlNode* node);
 // not expanded); empty when absent.
 std::string AttributeValue(const xmlNode* element, const char* name);
 
+// The line the node starts on, as the parser recorded it; 0 when the node is
+// null or no line is known.
+int LineOf(const xmlNode* node);
+
+// The last line an element's content can reach: the line before the one the
+// next node after it in document order begins on, or the element's own line
+// when that is the same line or no node follows. Blanks between two tags are
+// recorded on the line of the second tag, so an element written on lines
+// 4 to 6 reaches 6 when the next tag opens on line 7.
+int LastLineOf(const xmlNode* element);
+
+// Whether a comment is among the node's children.
+bool HoldsComment(const xmlNode* node);
+
 // The document's root element, or nullptr.
 xmlNode* RootElement(const xmlDoc* document);

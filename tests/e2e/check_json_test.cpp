@@ -88,12 +88,18 @@ LaunchOutcome CheckAsJson(const GameWorld& world, std::vector<std::string> args)
   return RunLauncher({.args = std::move(args), .cwd = world.Cwd(), .program = CheckPath()});
 }
 
-// Between them, the two documents hold an object of every documented kind:
-// a problem, a mode, a step with its findings, leftovers and their restoring.
+// Between them, the three documents hold an object of every documented kind:
+// a problem, a mode, a step with its findings, leftovers and their restoring,
+// a repaired syntax error with the texts on its line, a warning, the summary
+// with its counts and what to do.
 TEST(CheckJson, HasExactlyTheDocumentedFieldNames) {
   const FieldNames documented = DocumentedNames();
-  GameWorld broken, leftOver;
+  GameWorld broken, leftOver, repaired;
   broken.WriteScript("<launcherscript><modes><defaultmode>game</defaultmode></modes><files><file>");
+  repaired.WriteScript(
+      "<!DOCTYPE launcherscript>" +
+      ScriptWithFiles(repaired.GameDir(), repaired.ModDir(),
+                      "<file method=\"copy\"><src dir=\"mod\">R&D</src><dest dir=\"game\">R</dest></file>"));
   // A killed session's: the game's file moved aside, the mod's copied in.
   WriteFile(leftOver.ModDir() + "/new", "the mod's");
   WriteFile(leftOver.ModDir() + "/new.orig", "the game's");
@@ -106,16 +112,23 @@ TEST(CheckJson, HasExactlyTheDocumentedFieldNames) {
   const LaunchOutcome restored = CheckAsJson(leftOver, {"--restore"});
   const FieldNames ofProblems = NamesInJson(problems.out, broken.Root() + "/report.json");
   const FieldNames ofRestored = NamesInJson(restored.out, leftOver.Root() + "/report.json");
+  const LaunchOutcome withRepairs = CheckAsJson(repaired, {});
+  const FieldNames ofRepaired = NamesInJson(withRepairs.out, repaired.Root() + "/report.json");
 
   EXPECT_TRUE(Contains(problems.out, "\"line\":")) << problems.out;
   EXPECT_TRUE(Contains(restored.out, "\"attempted\":true")) << restored.out;
   EXPECT_TRUE(Contains(restored.out, "\"kind\":\"letter-case-corrected\"")) << restored.out;
+  EXPECT_TRUE(Contains(withRepairs.out, "{\"where\":\"copy 1 source\",\"line\":1,\"text\":\"R\"}")) << withRepairs.out;
+  EXPECT_TRUE(Contains(withRepairs.out, "\"warnings\":[{\"kind\":\"doctype-ignored\"")) << withRepairs.out;
+  EXPECT_TRUE(Contains(withRepairs.out, "\"todo\":[{")) << withRepairs.out;
   EXPECT_EQ(ofRestored.top, documented.top);
+  EXPECT_EQ(ofRepaired.top, documented.top);
   EXPECT_FALSE(ofProblems.top.empty()) << problems.out;
   EXPECT_TRUE(std::includes(documented.top.begin(), documented.top.end(), ofProblems.top.begin(), ofProblems.top.end()))
       << problems.out;
   std::set<std::string> nested = ofRestored.nested;
   nested.insert(ofProblems.nested.begin(), ofProblems.nested.end());
+  nested.insert(ofRepaired.nested.begin(), ofRepaired.nested.end());
   EXPECT_EQ(nested, documented.nested);
 }
 

@@ -60,4 +60,33 @@ TEST_F(EnvExpansion, KeepsUndefinedAndMalformedReferencesAsWrittenSilently) {
   EXPECT_TRUE(log.Errors().empty());
 }
 
+// Exactly the references the expansion leaves as written because their
+// variable is undefined: not the defined ones, nor what only looks like the
+// start of a reference.
+TEST_F(EnvExpansion, NamesTheReferencesLeftForAnUndefinedVariable) {
+  const struct {
+    const char* text;
+    std::vector<std::pair<std::string, std::string>> undefined;  // name, as written
+  } cases[] = {
+      {"%VANTOR_TEST_DIR%\\$VANTOR_TEST_EMPTY\\x", {}},
+      {"%VANTOR_TEST_UNDEFINED%\\x", {{"VANTOR_TEST_UNDEFINED", "%VANTOR_TEST_UNDEFINED%"}}},
+      {"$VANTOR_TEST_UNDEFINED/$(VANTOR_TEST_DIR)/${VANTOR_TEST_UNDEFINED}.ini",
+       {{"VANTOR_TEST_UNDEFINED", "$VANTOR_TEST_UNDEFINED"}, {"VANTOR_TEST_UNDEFINED", "${VANTOR_TEST_UNDEFINED}"}}},
+      {"$(VANTOR_TEST_UNDEFINED)", {{"VANTOR_TEST_UNDEFINED", "$(VANTOR_TEST_UNDEFINED)"}}},
+      {"%VANTOR_TEST_UNDEFINED%VANTOR_TEST_DIR%", {{"VANTOR_TEST_UNDEFINED", "%VANTOR_TEST_UNDEFINED%"}}},
+      {"${VANTOR_TEST_UNDEFINED", {}},
+      {"%VANTOR_TEST_UNDEFINED", {}},
+      {"100% sure $ %VANTOR TEST%", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const UndefinedReference& reference : UndefinedEnvironmentReferences(c.text))
+      found.emplace_back(reference.name, reference.written);
+    EXPECT_EQ(found, c.undefined) << c.text;
+    // Each one is still in the expanded text, as written.
+    for (const auto& [name, written] : c.undefined)
+      EXPECT_NE(ExpandEnvironmentReferences(c.text).find(written), std::string::npos) << c.text;
+  }
+}
+
 }  // namespace
