@@ -80,8 +80,8 @@ int VantorApp::OnRun() {
   BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
   StagingProgress progress;
   CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
-  SessionWatch watch(signals);
-  if (ApplyStaging(m_moves, m_copies, progress, files, &watch))
+  SessionWatch watch(signals, m_console);
+  if (watch.ApplyingEnded(ApplyStaging(m_moves, m_copies, progress, files, &watch)))
     LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
   RollBackStaging(m_moves, m_copies, progress, files, &watch);
   return 0;
