@@ -83,7 +83,7 @@ std::string CurrentStep(const ProgressState& state) {
 
 std::string ProgressLineText(const std::string& appName, const ProgressState& state, size_t columns) {
   const size_t room = columns > 0 ? columns - 1 : 0;
-  const std::string fixed = appName + ": " + ProgressHeading(state.pass) + ": " + ProgressCounts(state) + ": ";
+  const std::string fixed = appName + ": " + ProgressCounts(state) + ": ";
   const size_t fixedLength = CharacterCount(fixed);
   if (fixedLength >= room) return FirstCharacters(fixed, room);
   const size_t pathRoom = room - fixedLength;

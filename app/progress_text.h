@@ -45,10 +45,10 @@ std::string ProgressCounts(const ProgressState& state);
 // The step under way: "Copying /games/x/data/rock.dds (4.2 MB)".
 std::string CurrentStep(const ProgressState& state);
 
-// All of it on one line of at most `columns` - 1 characters (the last column
-// stays free, so that no terminal wraps the line): "vantor: <heading>:
-// <counts>: <path>", the path shortened from its start ("...a/rock.dds") and,
-// on a very narrow terminal, the line cut.
+// The counts and the file on one line of at most `columns` - 1 characters
+// (the last column stays free, so that no terminal wraps the line):
+// "vantor: <counts>: <path>", the path shortened from its start
+// ("...a/rock.dds") and, on a very narrow terminal, the line cut.
 std::string ProgressLineText(const std::string& appName, const ProgressState& state, size_t columns);
 
 // How many characters `text` (UTF-8) has, as a terminal counts them.

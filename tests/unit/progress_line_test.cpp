@@ -41,15 +41,15 @@ TEST(ProgressLine, RewritesOneLineAndLeavesItBlank) {
   int columns = 200;
   ProgressLine line(
       out.File(), [&columns] { return columns; }, "vantor");
-  const std::string first = "vantor: Putting the mod's files in place: 1 of 10 files in place: /g/a/long-name.pak";
-  const std::string second = "vantor: Putting the mod's files in place: 2 of 10 files in place: /g/b.pak";
+  const std::string first = "vantor: 1 of 10 files in place: /g/a/long-name.pak";
+  const std::string second = "vantor: 2 of 10 files in place: /g/b.pak";
   line.Show(Copying(1, "/g/a/long-name.pak"), Drawn::now);
   line.Show(Copying(2, "/g/b.pak"), Drawn::soon);
-  columns = 30;  // the terminal was made narrower
+  columns = 20;  // the terminal was made narrower
   line.Show(Copying(3, "/g/c.pak"), Drawn::soon);
   line.Hide();
   line.Hide();  // nothing shown: nothing written
-  const std::string third = "vantor: Putting the mod's fil";
+  const std::string third = "vantor: 3 of 10 fil";
   EXPECT_EQ(out.Text(), "\r" + first + "\r" + second + std::string(first.size() - second.size(), ' ') + "\r" + third +
                             std::string(second.size() - third.size(), ' ') + "\r" + std::string(third.size(), ' ') +
                             "\r");
@@ -64,7 +64,7 @@ TEST(ProgressLine, ShownAgainAfterHidingStartsAfresh) {
   line.Hide();
   const std::string shownOnce = out.Text();
   line.Show(Copying(1, "/g/a"), Drawn::now);
-  EXPECT_EQ(out.Text(), shownOnce + "\rvantor: Putting the mod's files in place: 1 of 10 files in place: /g/a");
+  EXPECT_EQ(out.Text(), shownOnce + "\rvantor: 1 of 10 files in place: /g/a");
 }
 
 }  // namespace

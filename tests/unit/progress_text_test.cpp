@@ -67,7 +67,7 @@ TEST(ProgressText, EachPassSaysWhatItDoesAndHowFarItIs) {
 // it; the end of the path is what tells files apart, so its start goes first.
 TEST(ProgressText, TheTerminalLineFitsItsWidth) {
   ProgressState state = State(ProgressPass::applying, 12, 40, 0, StepKind::copy);
-  const std::string fixed = "vantor: Putting the mod's files in place: 12 of 40 files in place: ";
+  const std::string fixed = "vantor: 12 of 40 files in place: ";
   const struct {
     size_t columns;
     std::string line;
@@ -78,7 +78,7 @@ TEST(ProgressText, TheTerminalLineFitsItsWidth) {
       {fixed.size() + 12, fixed + "...rock.dds"},
       {fixed.size() + 3, fixed + ".."},
       {fixed.size() + 1, fixed},
-      {20, "vantor: Putting the"},
+      {20, "vantor: 12 of 40 fi"},
       {1, ""},
       {0, ""},
   };
@@ -93,7 +93,7 @@ TEST(ProgressText, TheTerminalLineFitsItsWidth) {
 TEST(ProgressText, ShorteningAPathNeverSplitsACharacter) {
   ProgressState state = State(ProgressPass::undoing, 1, 2, 0, StepKind::moveBack);
   state.path = "/jeux/\xc3\xa9t\xc3\xa9/\xce\xa9\xce\xa9\xce\xa9.pak";  // /jeux/été/ΩΩΩ.pak
-  const std::string fixed = "vantor: Putting the game's files back as they were: 1 of 2 files put back: ";
+  const std::string fixed = "vantor: 1 of 2 files put back: ";
   EXPECT_EQ(CharacterCount(state.path), 17u);
   EXPECT_EQ(ProgressLineText("vantor", state, CharacterCount(fixed) + 11), fixed + "...\xce\xa9\xce\xa9\xce\xa9.pak");
   EXPECT_EQ(ProgressLineText("vantor", state, CharacterCount(fixed) + 18), fixed + state.path);
