@@ -2,9 +2,11 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/gauge.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -21,10 +23,55 @@ const int kTextWidth = 440;
 // server, and drawn) before the launcher goes on all the same.
 const std::chrono::milliseconds kDrawingAllowance(500);
 
-// Handles the events that have come in: the launcher runs no event loop of
-// its own. With no loop running, the toolkit lends a temporary one; the log
-// is held back meanwhile, so no message box comes up before the run's end.
-void TakeEvents() { wxTheApp->Yield(true); }
+// The loop through which the toolkit dispatches while yielding. On Windows
+// the toolkit's own takes the message the yield has seen by waiting for one
+// without a time limit, should that message be gone by then; this one never
+// waits.
+class NonBlockingLoop : public wxGUIEventLoop {
+ public:
+  bool Dispatch() override { return DispatchTimeout(0) > 0; }
+};
+
+// Handles the events that have come in, the launcher running no event loop
+// of its own. A loop is made active for the while: without one, yielding on
+// Windows looks at the first message and dispatches none. The log is held
+// back meanwhile, so no message box comes up before the run's end.
+void TakeEvents() {
+  NonBlockingLoop loop;
+  wxEventLoopActivator active(&loop);
+  wxTheApp->Yield(true);
+}
+
+// A bar filled in proportion to the steps done. Drawn here rather than taken
+// from the toolkit: the Windows build leaves its gauge out.
+class ProgressBar : public wxWindow {
+ public:
+  explicit ProgressBar(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(kTextWidth, 8)) {
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Draw(); });
+  }
+
+  void SetFraction(double fraction) {
+    if (fraction == m_fraction) return;
+    m_fraction = fraction;
+    Refresh();
+  }
+
+ private:
+  void Draw() {
+    wxPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW));
+    dc.SetBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    const int filled = static_cast<int>((size.x - 2) * m_fraction);
+    if (filled <= 0) return;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    dc.DrawRectangle(1, 1, filled, size.y - 2);
+  }
+
+  double m_fraction = 0;
+};
 
 wxStaticText* AddText(wxWindow* parent, wxSizer* column, long style, int flags) {
   auto* text =
@@ -54,7 +101,7 @@ class ProgressFrame : public wxFrame {
   std::function<void()> m_onCancel;
   wxPanel* m_panel;
   wxStaticText* m_heading;
-  wxGauge* m_bar;
+  ProgressBar* m_bar;
   wxStaticText* m_counts;
   wxStaticText* m_step;
   wxButton* m_cancel;
@@ -70,7 +117,7 @@ ProgressFrame::ProgressFrame(const ProgressState& state, std::function<void()> o
   auto* column = new wxBoxSizer(wxVERTICAL);
   m_heading = AddText(m_panel, column, 0, wxLEFT | wxRIGHT | wxTOP);
   m_heading->SetFont(m_heading->GetFont().Bold());
-  m_bar = new wxGauge(m_panel, wxID_ANY, 1, wxDefaultPosition, wxSize(kTextWidth, -1));
+  m_bar = new ProgressBar(m_panel);
   column->Add(m_bar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
   m_counts = AddText(m_panel, column, 0, wxLEFT | wxRIGHT | wxTOP);
   m_step = AddText(m_panel, column, wxST_ELLIPSIZE_MIDDLE, wxLEFT | wxRIGHT | wxTOP);
@@ -96,10 +143,7 @@ ProgressFrame::ProgressFrame(const ProgressState& state, std::function<void()> o
 void ProgressFrame::Present(const ProgressState& state) {
   const bool applying = state.pass == ProgressPass::applying;
   m_heading->SetLabel(applying && m_stopping ? StoppingHeading() : ProgressHeading(state.pass));
-  // The bar takes an int; a plan of more steps than that is shown to scale.
-  const size_t scale = state.total / 1000000 + 1;
-  m_bar->SetRange(static_cast<int>(state.total / scale));
-  m_bar->SetValue(static_cast<int>(state.done / scale));
+  m_bar->SetFraction(state.total > 0 ? static_cast<double>(state.done) / state.total : 0);
   m_counts->SetLabel(wxString::FromUTF8(ProgressCounts(state)));
   // Text, not markup: a file name may hold "&" or "<".
   m_step->SetLabelText(wxString::FromUTF8(CurrentStep(state)));
@@ -140,13 +184,14 @@ void ProgressWindow::Show(const ProgressState& state, Drawn drawn) {
 
 void ProgressWindow::Hide() {
   if (m_frame == nullptr) return;
-  // Hidden first: the toolkit leaves the last window of an application on
-  // screen until it deletes it.
+  // Hidden first, and the hiding sent on to the display server: the toolkit
+  // leaves the last window of an application on screen until it deletes it,
+  // and the window must be gone before anything else happens, the game's
+  // start above all. Then deleted, which the toolkit does when idle.
   m_frame->Hide();
+  TakeEvents();
   m_frame->Destroy();
   m_frame = nullptr;
-  // Deletes the window (the toolkit does that when idle) and sends the
-  // requests on to the display server: the window is gone from the screen
-  // before anything else happens, the game's start above all.
+  TakeEvents();
   TakeEvents();
 }
