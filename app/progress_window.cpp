@@ -19,9 +19,11 @@ namespace {
 
 const int kBorder = 12;
 const int kTextWidth = 440;
-// How long a window may take to reach the screen (mapped by the display
-// server, and drawn) before the launcher goes on all the same.
-const std::chrono::milliseconds kDrawingAllowance(500);
+// How long the window may take to reach the screen (mapped by the display
+// server, framed by the window manager, drawn), and to be redrawn, before the
+// launcher goes on all the same.
+const std::chrono::milliseconds kAppearingAllowance(500);
+const std::chrono::milliseconds kRedrawingAllowance(100);
 
 // The loop through which the toolkit dispatches while yielding. On Windows
 // the toolkit's own takes the message the yield has seen by waiting for one
@@ -92,8 +94,8 @@ class ProgressFrame : public wxFrame {
   // Brings the texts, the bar and Cancel up to date.
   void Present(const ProgressState& state);
 
-  // Takes events until the window has been drawn (or the allowance is spent).
-  void WaitUntilDrawn();
+  // Takes events until the window has been drawn, or the allowance is spent.
+  void WaitUntilDrawn(std::chrono::milliseconds allowance);
 
  private:
   void Cancel();
@@ -150,10 +152,12 @@ void ProgressFrame::Present(const ProgressState& state) {
   m_cancel->Enable(applying && !m_stopping);
 }
 
-void ProgressFrame::WaitUntilDrawn() {
+void ProgressFrame::WaitUntilDrawn(std::chrono::milliseconds allowance) {
+  // A minimised window is not drawn at all.
+  if (IsIconized()) return TakeEvents();
   m_drawn = false;
   m_panel->Refresh();
-  const auto giveUp = std::chrono::steady_clock::now() + kDrawingAllowance;
+  const auto giveUp = std::chrono::steady_clock::now() + allowance;
   for (TakeEvents(); !m_drawn && std::chrono::steady_clock::now() < giveUp; TakeEvents()) wxMilliSleep(2);
   // What drawing the panel left to do: its children, the flush to the screen.
   TakeEvents();
@@ -176,8 +180,10 @@ void ProgressWindow::Show(const ProgressState& state, Drawn drawn) {
   } else {
     m_frame->Present(state);
   }
-  if (appearing || drawn == Drawn::now)
-    m_frame->WaitUntilDrawn();
+  if (appearing)
+    m_frame->WaitUntilDrawn(kAppearingAllowance);
+  else if (drawn == Drawn::now)
+    m_frame->WaitUntilDrawn(kRedrawingAllowance);
   else
     TakeEvents();
 }

@@ -64,15 +64,42 @@ class ProgressWindow : public ::testing::Test {
   }
 };
 
+// What a command prints, or "" when it fails.
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    if (pclose(pipe) != 0) output.clear();
+  }
+  return output;
+}
+
+bool HaveXdotool() { return !CommandOutput("command -v xdotool").empty(); }
+
 // The probe build notes each appearance of a window in the file the game
 // writes to, so the order of window and game is plain: the window comes up
 // while applying, is gone when the game starts, and comes up again for the
-// undo.
+// undo. The game itself looks at the screen as it starts: no window of the
+// launcher's is there.
 TEST_F(ProgressWindow, ComesUpForEachLongPassAndIsGoneBeforeTheGameStarts) {
   ProgressWorld session(6);
+  const std::string seen = session.world.Root() + "/windows seen by the game";
+  if (HaveXdotool()) {
+    session.world.InstallGame(session.world.GameDir() + "/fake game");
+    WriteFileWithMode(session.world.GameDir() + "/game",
+                      "#!/bin/sh\nxdotool search --onlyvisible --name '^Vantor$' >\"" + seen +
+                          "\"\nexec \"$(dirname \"$0\")/fake game\" \"$@\"\n",
+                      0755);
+    session.before = session.Snapshot();
+  }
   std::map<std::string, std::string> env = kShowAtOnce;
   env["VANTOR_WINDOW_RECORD"] = session.world.RecordPath();
   LaunchOutcome run = session.world.Run({.env = env, .withDisplay = true});
+  if (HaveXdotool()) {
+    EXPECT_TRUE(PathExists(seen)) << "the game looked";
+    EXPECT_EQ(ReadFile(seen), "") << "a window on screen while the game runs";
+  }
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(run.dialogs.empty());
@@ -98,17 +125,6 @@ TEST_F(ProgressWindow, AShortSessionShowsNothing) {
   EXPECT_EQ(session.Snapshot(), session.before);
 }
 
-// What a command prints, or "" when it fails.
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    if (pclose(pipe) != 0) output.clear();
-  }
-  return output;
-}
-
 // The value of `name` in the shell assignments xdotool prints.
 int ShellValue(const std::string& assignments, const std::string& name) {
   for (const std::string& line : Lines(assignments))
@@ -121,7 +137,7 @@ int ShellValue(const std::string& assignments, const std::string& name) {
 // and reaches it once it goes on: applying stops, everything is undone and
 // the game never starts.
 TEST_F(ProgressWindow, CancelStopsTheSessionAndPutsEverythingBack) {
-  if (CommandOutput("command -v xdotool").empty()) GTEST_SKIP() << "xdotool missing";
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool missing";
   // A loaded machine can let the launcher finish applying before it is
   // caught; it is tried again then, with a bigger mod.
   for (int attempt = 0, count = 3000; attempt < 3; ++attempt, count *= 2) {
