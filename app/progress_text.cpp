@@ -65,8 +65,6 @@ std::string ProgressHeading(ProgressPass pass) {
                                         : "Putting the game's files back as they were";
 }
 
-std::string StoppingHeading() { return "Stopping; everything will be put back"; }
-
 std::string ProgressCounts(const ProgressState& state) {
   const bool applying = state.pass == ProgressPass::applying;
   std::string counts = GroupedNumber(state.done) + " of " + GroupedNumber(state.total) +

@@ -36,9 +36,6 @@ std::string ByteCount(std::uint64_t bytes);
 // What the pass does: "Putting the mod's files in place", ...
 std::string ProgressHeading(ProgressPass pass);
 
-// Shown once the player asked to stop, until applying has stopped.
-std::string StoppingHeading();
-
 // "1,234 of 10,000 files in place, 120.5 MB moved or copied".
 std::string ProgressCounts(const ProgressState& state);
 

@@ -144,7 +144,7 @@ ProgressFrame::ProgressFrame(const ProgressState& state, std::function<void()> o
 
 void ProgressFrame::Present(const ProgressState& state) {
   const bool applying = state.pass == ProgressPass::applying;
-  m_heading->SetLabel(applying && m_stopping ? StoppingHeading() : ProgressHeading(state.pass));
+  m_heading->SetLabel(ProgressHeading(state.pass));
   m_bar->SetFraction(state.total > 0 ? static_cast<double>(state.done) / state.total : 0);
   m_counts->SetLabel(wxString::FromUTF8(ProgressCounts(state)));
   // Text, not markup: a file name may hold "&" or "<".
@@ -163,9 +163,10 @@ void ProgressFrame::WaitUntilDrawn(std::chrono::milliseconds allowance) {
   TakeEvents();
 }
 
+// Applying stops before the next step, and the window goes with it: there
+// is no time to say so.
 void ProgressFrame::Cancel() {
   m_stopping = true;
-  m_heading->SetLabel(StoppingHeading());
   m_cancel->Disable();
   m_onCancel();
 }
