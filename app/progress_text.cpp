@@ -84,11 +84,14 @@ std::string ProgressLineText(const std::string& appName, const ProgressState& st
   const std::string fixed = appName + ": " + ProgressCounts(state) + ": ";
   const size_t fixedLength = CharacterCount(fixed);
   if (fixedLength >= room) return FirstCharacters(fixed, room);
-  const size_t pathRoom = room - fixedLength;
+  // The size tells why a step takes long; it goes before the path does.
+  std::string size = state.size ? " (" + ByteCount(*state.size) + ")" : "";
+  if (fixedLength + size.size() + 4 > room) size.clear();
+  const size_t pathRoom = room - fixedLength - size.size();
   const size_t pathLength = CharacterCount(state.path);
-  if (pathLength <= pathRoom) return fixed + state.path;
+  if (pathLength <= pathRoom) return fixed + state.path + size;
   if (pathRoom <= 3) return fixed + std::string(pathRoom, '.');
-  return fixed + "..." + LastCharacters(state.path, pathRoom - 3);
+  return fixed + "..." + LastCharacters(state.path, pathRoom - 3) + size;
 }
 
 size_t CharacterCount(const std::string& text) {

@@ -44,8 +44,9 @@ std::string CurrentStep(const ProgressState& state);
 
 // The counts and the file on one line of at most `columns` - 1 characters
 // (the last column stays free, so that no terminal wraps the line):
-// "vantor: <counts>: <path>", the path shortened from its start
-// ("...a/rock.dds") and, on a very narrow terminal, the line cut.
+// "vantor: <counts>: <path> (<size>)", the path shortened from its start
+// ("...a/rock.dds"), then the size left out and, on a very narrow terminal,
+// the line cut.
 std::string ProgressLineText(const std::string& appName, const ProgressState& state, size_t columns);
 
 // How many characters `text` (UTF-8) has, as a terminal counts them.

@@ -90,6 +90,26 @@ TEST(ProgressText, TheTerminalLineFitsItsWidth) {
   }
 }
 
+// The size, which tells why a step takes long, stays while the path is
+// shortened, and goes only when not one character of the path would be left.
+TEST(ProgressText, TheTerminalLineKeepsTheFileSizeWhileItCan) {
+  ProgressState state = State(ProgressPass::applying, 1, 3, 0, StepKind::copy, 4509715661ull);
+  const std::string fixed = "vantor: 1 of 3 files in place: ";
+  const struct {
+    size_t columns;
+    std::string line;
+  } cases[] = {
+      {200, fixed + "/games/The Game/data/rock.dds (4.2 GB)"},
+      {fixed.size() + 21, fixed + "...rock.dds (4.2 GB)"},
+      {fixed.size() + 14, fixed + "...s (4.2 GB)"},
+      {fixed.size() + 13, fixed + ".../rock.dds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    EXPECT_EQ(ProgressLineText("vantor", state, c.columns), c.line);
+  }
+}
+
 TEST(ProgressText, ShorteningAPathNeverSplitsACharacter) {
   ProgressState state = State(ProgressPass::undoing, 1, 2, 0, StepKind::moveBack);
   state.path = "/jeux/\xc3\xa9t\xc3\xa9/\xce\xa9\xce\xa9\xce\xa9.pak";  // /jeux/été/ΩΩΩ.pak
