@@ -169,7 +169,7 @@ TEST_F(WatchedPass, ALongStepIsShownBeforeItStarts) {
 // Cancel stops applying before the next step, and keeps the game from
 // starting even when it was clicked during the last step; then the undo
 // runs, and shows after its own delay.
-TEST_F(WatchedPass, CancelStopsApplyingButNeverTheUndo) {
+TEST_F(WatchedPass, CancelStopsApplyingAndKeepsTheGameFromStarting) {
   const struct {
     const char* what;
     size_t cancelAt;   // the Show call during which Cancel is clicked
