@@ -200,5 +200,4 @@ void ProgressWindow::Hide() {
   m_frame->Destroy();
   m_frame = nullptr;
   TakeEvents();
-  TakeEvents();
 }
