@@ -113,6 +113,27 @@ TEST_F(ProgressWindow, ComesUpForEachLongPassAndIsGoneBeforeTheGameStarts) {
   EXPECT_EQ(session.Snapshot(), session.before);
 }
 
+// Taking the window's events never shows the run's messages early: a failed
+// step's message comes after the window has gone for the last time.
+TEST_F(ProgressWindow, MessagesStillWaitForTheEndOfTheRun) {
+  ProgressWorld session(6);
+  WriteFile(session.GameData() + "/texture5.dds", "the player's own texture");
+  session.before = session.Snapshot();
+  std::map<std::string, std::string> env = kShowAtOnce;
+  env["VANTOR_WINDOW_RECORD"] = env["VANTOR_DIALOG_RECORD"] = session.world.RecordPath();
+  LaunchOutcome run = session.world.Run({.env = env, .withDisplay = true});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(session.GameRan());
+  const std::vector<std::string> record = Lines(session.world.Record());
+  ASSERT_GE(record.size(), 6u) << session.world.Record();
+  const std::vector<std::string> windows(record.begin(), record.begin() + 4);
+  EXPECT_EQ(windows, std::vector<std::string>({"window shown: Vantor", "window hidden: Vantor", "window shown: Vantor",
+                                               "window hidden: Vantor"}));
+  EXPECT_EQ(record[4], "box");
+  EXPECT_EQ(record[5], "title: Vantor Error");
+  EXPECT_EQ(session.Snapshot(), session.before);
+}
+
 // The delay as shipped: a session of a few files is over long before a
 // second has passed.
 TEST_F(ProgressWindow, AShortSessionShowsNothing) {
