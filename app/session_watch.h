@@ -1,17 +1,61 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "app/progress_display.h"
 #include "platform/session_signals.h"
 #include "staging/staging_watch.h"
 
-// What watches a session's staging and undo: a stop asked for by a signal
-// ends applying before the next step.
+// When a watched pass shows its progress, and how often it is brought up to date.
+struct WatchTiming {
+  using TimePoint = std::chrono::steady_clock::time_point;
+
+  std::chrono::milliseconds delay{1000};  // how long a pass runs unseen
+  std::chrono::milliseconds refresh{50};  // then: how often the display is redrawn and takes clicks
+  TimePoint (*now)() = &std::chrono::steady_clock::now;
+};
+
+// What watches a session's staging and undo. A stop asked for by a signal,
+// or by Cancel in the progress window, ends applying before the next step.
+// Once a pass (applying, or the undo) has run for the timing's delay, its
+// progress shows; the many short sessions never show anything. Until then a
+// step costs a look at the clock and nothing else.
 class SessionWatch : public StagingWatch {
  public:
-  explicit SessionWatch(SessionSignals& signals) : m_signals(signals) {}
+  // The launcher's own: with a display, a window; without one, a line on
+  // standard error when that is a terminal, and nothing when it is not. The
+  // delay is a second, or VANTOR_PROGRESS_DELAY_MS milliseconds when that is
+  // set (for tests, which need long sessions without making them long).
+  SessionWatch(SessionSignals& signals, bool console);
+  // `display` may be null: then nothing shows.
+  SessionWatch(SessionSignals& signals, std::unique_ptr<ProgressDisplay> display, WatchTiming timing);
+  ~SessionWatch() override;
+  SessionWatch(const SessionWatch&) = delete;
+  SessionWatch& operator=(const SessionWatch&) = delete;
 
-  void BeforeStep(const StepStart&) override {}
-  bool StopRequested() override { return m_signals.StopRequested(); }
+  void BeforeStep(const StepStart& step) override;
+  bool StopRequested() override;
+
+  // Takes the progress display down once applying has ended, so that nothing
+  // of it is left on screen when the game starts. Wraps the call to
+  // ApplyStaging: gives whether the game is to start, that is `applied`,
+  // unless Cancel was clicked while the last step ran.
+  bool ApplyingEnded(bool applied);
 
  private:
+  void BeginPass(const StepStart& step, WatchTiming::TimePoint now);
+  void Follow(const StepStart& step, WatchTiming::TimePoint now);
+  void TakeDown();
+
   SessionSignals& m_signals;
+  std::unique_ptr<ProgressDisplay> m_display;
+  WatchTiming m_timing;
+  ProgressState m_state;
+  WatchTiming::TimePoint m_nextLook;     // steps before it are not looked at
+  WatchTiming::TimePoint m_nextRefresh;  // while shown
+  std::uint64_t m_stepBytes = 0;         // of the step under way, once counting
+  bool m_shown = false;
+  bool m_stopAsked = false;
 };

@@ -87,9 +87,9 @@ int VantorApp::OnRun() {
   BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
   StagingProgress progress;
   CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
-  SessionWatch watch(signals);
+  SessionWatch watch(signals, m_console);
   SessionEnd end;
-  if (ApplyStaging(m_moves, m_copies, progress, files, &watch))
+  if (watch.ApplyingEnded(ApplyStaging(m_moves, m_copies, progress, files, &watch)))
     end.gameRan = LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
   else if (progress.Nothing() && ReportedErrorCount() > 0)
     end.killedSessionLeftovers = JudgeLeftovers(m_moves, m_copies).state == LeftoverState::leftovers;

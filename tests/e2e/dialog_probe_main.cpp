@@ -1,15 +1,21 @@
 // The launcher exactly as players get it, plus a modal-dialog hook: instead of
 // showing a message box or log dialog, it appends what the player would have
-// seen to the file named by VANTOR_DIALOG_RECORD and answers OK. Built as
-// build/probe/vantor so that its application name is the real one.
+// seen to the file named by VANTOR_DIALOG_RECORD and answers OK. Windows
+// that are not modal (the progress window) are shown for real; each time one
+// appears or goes, a line is appended to the file named by
+// VANTOR_WINDOW_RECORD, if set. Built as build/probe/vantor so that its
+// application name is the real one.
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "app/arguments.h"
 #include "app/message_dialogs.h"
@@ -78,6 +84,30 @@ class RecordingHook : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 };
 
+// "window shown: <title>" and "window hidden: <title>", each appended on
+// its own, so that lines that other processes (the game) append to the same
+// file keep their order with them.
+class WindowRecorder : public wxEventFilter {
+ public:
+  int FilterEvent(wxEvent& event) override {
+    if (event.GetEventType() != wxEVT_SHOW) return Event_Skip;
+    auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    const char* path = std::getenv("VANTOR_WINDOW_RECORD");
+    const bool shown = static_cast<wxShowEvent&>(event).IsShown();
+    // The toolkit may tell of one appearance twice (shown, then mapped).
+    if (window == nullptr || path == nullptr || m_shown[window] == shown) return Event_Skip;
+    m_shown[window] = shown;
+    if (FILE* out = std::fopen(path, "a")) {
+      std::fprintf(out, "window %s: %s\n", shown ? "shown" : "hidden", Escaped(window->GetTitle()).c_str());
+      std::fclose(out);
+    }
+    return Event_Skip;
+  }
+
+ private:
+  std::map<wxWindow*, bool> m_shown;
+};
+
 }  // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(VantorApp);
@@ -85,5 +115,9 @@ wxIMPLEMENT_APP_NO_MAIN(VantorApp);
 int main(int argc, char** argv) {
   RecordingHook hook;
   hook.Register();
-  return RunLauncherProcess(argc, argv);
+  WindowRecorder recorder;
+  wxEvtHandler::AddFilter(&recorder);
+  const int status = RunLauncherProcess(argc, argv);
+  wxEvtHandler::RemoveFilter(&recorder);
+  return status;
 }

@@ -46,6 +46,7 @@ class VantorProcess {
   VantorProcess& operator=(const VantorProcess&) = delete;
 
   bool Started() const { return m_process.hProcess != nullptr; }
+  DWORD ProcessId() const { return m_process.dwProcessId; }
   // Waits for it to end, at most `milliseconds`.
   VantorOutcome Finish(DWORD milliseconds = 60000);
 

@@ -1,0 +1,104 @@
+#include "app/session_watch.h"
+
+#include <wx/app.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "app/progress_line.h"
+#include "app/progress_window.h"
+#include "platform/environment.h"
+#include "platform/file_size.h"
+#include "platform/terminal.h"
+
+namespace {
+
+// A step that moves at least this much data may take a while: the display is
+// brought up to date, and drawn, before it starts, whenever it was last drawn.
+const std::uint64_t kLongStepBytes = 16 << 20;
+
+std::chrono::milliseconds ProgressDelay() {
+  std::string text;
+  if (EnvironmentValue("VANTOR_PROGRESS_DELAY_MS", text) && !text.empty() && text.size() <= 9 &&
+      text.find_first_not_of("0123456789") == std::string::npos)
+    return std::chrono::milliseconds(std::stol(text));
+  return std::chrono::seconds(1);
+}
+
+std::unique_ptr<ProgressDisplay> LauncherDisplay(bool console) {
+  if (!console) return std::make_unique<ProgressWindow>();
+  if (StandardErrorColumns() == 0) return nullptr;
+  return std::make_unique<ProgressLine>(stderr, &StandardErrorColumns, wxTheApp->GetAppName().utf8_string());
+}
+
+WatchTiming LauncherTiming() {
+  WatchTiming timing;
+  timing.delay = ProgressDelay();
+  return timing;
+}
+
+bool Undoes(StepKind kind) { return kind == StepKind::removeCopy || kind == StepKind::moveBack; }
+
+}  // namespace
+
+SessionWatch::SessionWatch(SessionSignals& signals, bool console)
+    : SessionWatch(signals, LauncherDisplay(console), LauncherTiming()) {}
+
+SessionWatch::SessionWatch(SessionSignals& signals, std::unique_ptr<ProgressDisplay> display, WatchTiming timing)
+    : m_signals(signals), m_display(std::move(display)), m_timing(timing) {}
+
+SessionWatch::~SessionWatch() { TakeDown(); }
+
+void SessionWatch::BeforeStep(const StepStart& step) {
+  if (!m_display) return;
+  const WatchTiming::TimePoint now = m_timing.now();
+  if (step.done == 0) BeginPass(step, now);
+  if (now < m_nextLook) return;
+  Follow(step, now);
+}
+
+bool SessionWatch::StopRequested() { return m_stopAsked || m_signals.StopRequested(); }
+
+bool SessionWatch::ApplyingEnded(bool applied) {
+  // A click on Cancel during the last step counts as well.
+  if (m_shown) {
+    m_display->Show(m_state, Drawn::soon);
+    if (m_display->StopAsked()) m_stopAsked = true;
+  }
+  TakeDown();
+  return applied && !m_stopAsked;
+}
+
+void SessionWatch::BeginPass(const StepStart& step, WatchTiming::TimePoint now) {
+  TakeDown();
+  m_state = ProgressState();
+  m_state.pass = Undoes(step.kind) ? ProgressPass::undoing : ProgressPass::applying;
+  m_stepBytes = 0;
+  m_nextLook = now + m_timing.delay;
+}
+
+// Every step once the pass has run long enough: the bytes of the one before
+// are counted, and the display is redrawn when it is due.
+void SessionWatch::Follow(const StepStart& step, WatchTiming::TimePoint now) {
+  m_state.bytes += m_stepBytes;
+  m_stepBytes = 0;
+  m_state.size.reset();
+  if (step.kind != StepKind::removeCopy && EntrySize(step.pair.source, m_stepBytes)) m_state.size = m_stepBytes;
+  m_state.done = step.done;
+  m_state.total = step.total;
+  m_state.kind = step.kind;
+  m_state.path = step.pair.destination;
+  const bool longStep = m_stepBytes >= kLongStepBytes;
+  if (m_shown && now < m_nextRefresh && !longStep) return;
+  m_display->Show(m_state, !m_shown || longStep ? Drawn::now : Drawn::soon);
+  m_shown = true;
+  m_nextLook = WatchTiming::TimePoint::min();
+  m_nextRefresh = m_timing.now() + m_timing.refresh;
+  if (m_state.pass == ProgressPass::applying && m_display->StopAsked()) m_stopAsked = true;
+}
+
+void SessionWatch::TakeDown() {
+  if (!m_shown) return;
+  m_display->Hide();
+  m_shown = false;
+}

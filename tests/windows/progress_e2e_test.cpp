@@ -1,0 +1,169 @@
+// The progress window of vantor.exe under Wine: it comes up while a session
+// applies and undoes a mod (VANTOR_PROGRESS_DELAY_MS=0 makes every session
+// long enough), is gone before the game starts, and Cancel stops applying.
+#include <windows.h>
+// windows.h first: these need its types.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "platform/wide_text_windows.h"
+#include "tests/windows/vantor_run.h"
+#include "tests/windows/windows_files.h"
+
+namespace {
+
+using Tree = std::map<std::string, std::string>;
+
+void AddTree(const std::string& directory, const std::string& prefix, Tree& tree) {
+  for (const std::string& name : NamesIn(directory)) {
+    const std::string path = directory + "\\" + name;
+    if (GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
+      tree[prefix + name + "\\"] = "<folder>";
+      AddTree(path, prefix + name + "\\", tree);
+    } else {
+      tree[prefix + name] = ReadFileText(path);
+    }
+  }
+}
+
+Tree Snapshot(const std::string& directory) {
+  Tree tree;
+  AddTree(directory, "", tree);
+  return tree;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A game folder with the test game and a mod of `count` small files, every
+// other one moved in and the rest copied.
+class ProgressSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run";
+  }
+
+  void MakeMod(int count) {
+    CreateDirectoryW(WideFromUtf8(m_dir / "Game").c_str(), nullptr);
+    CreateDirectoryW(WideFromUtf8(m_dir / "Game\\Data").c_str(), nullptr);
+    CreateDirectoryW(WideFromUtf8(m_dir / "Mod").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileW(WideFromUtf8(TestGamePath()).c_str(), WideFromUtf8(m_dir / "Game\\game.exe").c_str(), TRUE));
+    std::string files;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "texture" + std::to_string(i) + ".dds";
+      WriteFileText(m_dir / ("Mod\\" + name), "texture " + std::to_string(i));
+      files += std::string("<file method=\"") + (i % 2 ? "copy" : "move") + "\"><src dir=\"mod\">" + name +
+               "</src><dest dir=\"game\">Data\\" + name + "</dest></file>";
+    }
+    WriteFileText(m_dir / "default.xml",
+                  "<launcherscript><gamedir>Game</gamedir><moddir>Mod</moddir><modes>"
+                  "<defaultmode>game.exe</defaultmode></modes><files>" +
+                      files + "</files></launcherscript>");
+    m_before = Snapshot(m_dir.Path());
+  }
+
+  // The game's record, into which the probe also notes each appearance of a
+  // window, so that their order shows.
+  std::string Record() const { return m_dir / "record.txt"; }
+  VantorRun Run() const {
+    return {.directory = m_dir.Path(),
+            .env = {{L"VANTOR_GAME_RECORD", Record()},
+                    {L"VANTOR_WINDOW_RECORD", Record()},
+                    {L"VANTOR_PROGRESS_DELAY_MS", "0"}}};
+  }
+  bool GameRan() const { return ReadFileText(Record()).find("cmdline=") != std::string::npos; }
+
+  void ExpectLeftAsFound() {
+    DeleteFileW(WideFromUtf8(Record()).c_str());
+    EXPECT_EQ(Snapshot(m_dir.Path()), m_before);
+  }
+
+  TempFolder m_dir;
+  Tree m_before;
+};
+
+TEST_F(ProgressSession, TheWindowComesUpForEachPassAndIsGoneBeforeTheGameStarts) {
+  MakeMod(30);
+  const VantorOutcome run = RunVantor(Run());
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty());
+  const std::vector<std::string> record = Lines(ReadFileText(Record()));
+  ASSERT_GE(record.size(), 5u) << ReadFileText(Record());
+  EXPECT_EQ(record[0], "window shown: Vantor");
+  EXPECT_EQ(record[1], "window hidden: Vantor");
+  EXPECT_EQ(record[2].rfind("cmdline=", 0), 0u) << "the game ran next";
+  EXPECT_EQ(record[record.size() - 2], "window shown: Vantor");
+  EXPECT_EQ(record.back(), "window hidden: Vantor");
+  ExpectLeftAsFound();
+}
+
+// The visible top-level window titled "Vantor" of the process, or null.
+HWND ProgressWindowOf(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search = {processId, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t title[64] = L"";
+        GetWindowTextW(window, title, 64);
+        if (owner != search->processId || !IsWindowVisible(window) || std::wstring(title) != L"Vantor") return TRUE;
+        search->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The controls of `window` by their text.
+std::map<std::string, HWND> ControlsByText(HWND window) {
+  std::map<std::string, HWND> controls;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM data) -> BOOL {
+        wchar_t text[512] = L"";
+        GetWindowTextW(child, text, 512);
+        (*reinterpret_cast<std::map<std::string, HWND>*>(data))[Utf8FromWide(text)] = child;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  return controls;
+}
+
+// Cancel, pressed while applying, stops it there: everything is undone and
+// the game never starts.
+TEST_F(ProgressSession, CancelStopsApplyingAndPutsEverythingBack) {
+  MakeMod(2000);
+  VantorProcess vantor(Run());
+  ASSERT_TRUE(vantor.Started());
+  HWND window = nullptr;
+  for (int waited = 0; !(window = ProgressWindowOf(vantor.ProcessId())) && waited < 30000 && !GameRan(); waited += 5)
+    Sleep(5);
+  ASSERT_NE(window, nullptr) << "no window titled Vantor while applying";
+  std::map<std::string, HWND> controls = ControlsByText(window);
+  EXPECT_EQ(controls.count("Putting the mod's files in place"), 1u);
+  ASSERT_EQ(controls.count("Cancel"), 1u);
+  EXPECT_TRUE(IsWindowEnabled(controls["Cancel"]));
+  PostMessageW(controls["Cancel"], BM_CLICK, 0, 0);
+  const VantorOutcome run = vantor.Finish();
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty());
+  EXPECT_FALSE(GameRan()) << ReadFileText(Record());
+  ExpectLeftAsFound();
+}
+
+}  // namespace
