@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include "app/arguments.h"
+#include "script/launcher_script.h"
+#include "script/mode_table.h"
 
 namespace {
 
@@ -8,9 +10,6 @@ const char kHelpOption[] = "h";
 const char kScriptOption[] = "f";
 const char kModeOption[] = "m";
 const char kGameOptionsOption[] = "p";
-
-const char kDefaultScript[] = "default.xml";
-const char kDefaultMode[] = "default";
 
 }  // namespace
 
@@ -33,8 +32,8 @@ void DescribeOptions(wxCmdLineParser& parser) {
 StartupOptions ReadStartupOptions(const wxCmdLineParser& parser) {
   StartupOptions options;
   wxString value;
-  options.scriptPath = parser.Found(kScriptOption, &value) ? ArgumentBytes(value) : kDefaultScript;
-  options.mode = parser.Found(kModeOption, &value) ? ArgumentBytes(value) : kDefaultMode;
+  options.scriptPath = parser.Found(kScriptOption, &value) ? ArgumentBytes(value) : kDefaultScriptPath;
+  options.mode = parser.Found(kModeOption, &value) ? ArgumentBytes(value) : kDefaultModeName;
   if (parser.Found(kGameOptionsOption, &value)) options.gameOptions = ArgumentBytes(value);
   return options;
 }

@@ -25,9 +25,11 @@ bool TakeValue(int argc, char** argv, int& at, std::string& value, std::string& 
 }  // namespace
 
 std::string CheckUsage() {
-  return "Usage: vantor-check [-f <script>] [-m <mode>] [--json] [--verbose] [--restore]\n"
-         "  -f <script>  the launcher script (default: default.xml)\n"
-         "  -m <mode>    the mode to check (default: \"default\")\n"
+  return std::string(
+             "Usage: vantor-check [-f <script>] [-m <mode>] [--json] [--verbose] [--restore]\n"
+             "  -f <script>  the launcher script (default: ") +
+         kDefaultScriptPath + ")\n  -m <mode>    the mode to check (default: \"" + kDefaultModeName +
+         "\")\n"
          "  --json       one JSON document on standard output instead of text\n"
          "  --verbose    after the summary, every mode, step and leftover\n"
          "  --restore    undo what a killed session left behind\n"

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "script/launcher_script.h"
+#include "script/mode_table.h"
+
 struct CheckOptions {
-  std::string script = "default.xml";
-  std::string mode = "default";
+  std::string script = kDefaultScriptPath;
+  std::string mode = kDefaultModeName;
   bool json = false;
   bool verbose = false;
   bool restore = false;

@@ -4,18 +4,9 @@
 
 #include "check/finding_text.h"
 #include "check/report_summary.h"
+#include "report/report_error.h"
 
 namespace {
-
-// Length of the UTF-8 sequence that starts at `at`, or 0 when it is not one.
-size_t SequenceLength(const std::string& text, size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || at + length > text.size() || (length == 2 && lead < 0xC2)) return 0;
-  for (size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-  return length;
-}
 
 void AppendEscaped(unsigned char c, std::string& quoted) {
   char escaped[8];
@@ -29,7 +20,7 @@ std::string Quoted(const std::string& text) {
   std::string quoted = "\"";
   for (size_t at = 0; at < text.size();) {
     const auto c = static_cast<unsigned char>(text[at]);
-    const size_t length = SequenceLength(text, at);
+    const size_t length = Utf8SequenceLength(text, at);
     if (length == 0 || c < 0x20 || c == 0x7f) {
       AppendEscaped(c, quoted);
       ++at;

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/disk_view.h"
-#include "platform/file_descriptor.h"
+#include "platform/file_descriptor_linux.h"
 
 namespace {
 

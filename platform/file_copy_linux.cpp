@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/file_attributes_linux.h"
-#include "platform/file_descriptor.h"
+#include "platform/file_descriptor_linux.h"
 #include "platform/file_ops.h"
 #include "platform/file_ops_linux.h"
 #include "platform/regular_file_linux.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/file_descriptor.h"
+#include "platform/file_descriptor_linux.h"
 
 // Whether a symbolic link at the path itself is followed.
 enum class FinalLink { follow, refuse };

@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "platform/directory_entries.h"
-#include "platform/file_descriptor.h"
+#include "platform/file_descriptor_linux.h"
 #include "platform/script_interpreter.h"
 
 // The kernel reads the interpreter's path from the first line up to a blank

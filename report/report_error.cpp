@@ -17,21 +17,6 @@ bool SecondByteAllowed(unsigned char lead, unsigned char second) {
   return true;
 }
 
-// Length of the valid UTF-8 sequence starting at `at`, or 0.
-size_t Utf8SequenceLength(const std::string& text, size_t at) {
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead < 0x80                      ? 1
-                        : (lead >= 0xC2 && lead <= 0xDF) ? 2
-                        : (lead >> 4) == 0xE             ? 3
-                        : (lead >= 0xF0 && lead <= 0xF4) ? 4
-                                                         : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  for (size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-  if (length > 1 && !SecondByteAllowed(lead, static_cast<unsigned char>(text[at + 1]))) return 0;
-  return length;
-}
-
 // Valid UTF-8 is kept as it is; each stray byte becomes a visible \ooo.
 wxString ShowableText(const std::string& bytes) {
   std::string showable;
@@ -58,6 +43,20 @@ void AppendEscaped(unsigned char byte, wxString& text) {
 }
 
 }  // namespace
+
+size_t Utf8SequenceLength(const std::string& text, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80                      ? 1
+                        : (lead >= 0xC2 && lead <= 0xDF) ? 2
+                        : (lead >> 4) == 0xE             ? 3
+                        : (lead >= 0xF0 && lead <= 0xF4) ? 4
+                                                         : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  if (length > 1 && !SecondByteAllowed(lead, static_cast<unsigned char>(text[at + 1]))) return 0;
+  return length;
+}
 
 wxString WithStrayBytesEscaped(const wxString& text) {
   wxString shown;

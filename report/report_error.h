@@ -8,6 +8,12 @@
 // collected while the launcher works and shown together when it ends. Any
 // layer may report; this module depends on nothing of the launcher's own.
 
+// The length of the valid UTF-8 sequence that starts at byte `at` of
+// `text` (1 to 4), or 0 when none does there: overlong forms, UTF-16
+// surrogates and values above U+10FFFF are not valid. Every text shown to
+// people (messages, reports) is checked by this one rule.
+size_t Utf8SequenceLength(const std::string& text, size_t at);
+
 // Logs one error. The text is UTF-8; bytes that are not valid UTF-8 (a path
 // written in another encoding, say) are shown escaped rather than dropped.
 void ReportError(const std::string& utf8Text);

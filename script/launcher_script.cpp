@@ -45,3 +45,5 @@ bool LoadScript(const std::string& path, ScriptDocument& document) {
   document = std::move(loaded);
   return true;
 }
+
+const char kDefaultScriptPath[] = "default.xml";

@@ -4,6 +4,9 @@
 
 #include "script/script_document.h"
 
+// The script read when the player names none, in the current directory.
+extern const char kDefaultScriptPath[];
+
 // Loads the launcher script at `path` (as the player wrote it, relative to the
 // current directory) and validates it against the DTD embedded in the
 // executable. On success `document` holds the validated tree. On failure

@@ -14,3 +14,5 @@ bool CheckMode(const ModeTable& modes, const std::string& mode, const std::strin
   ReportError("Mode \"" + mode + "\" passed to program was not defined in script \"" + scriptPath + "\".");
   return false;
 }
+
+const char kDefaultModeName[] = "default";

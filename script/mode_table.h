@@ -9,6 +9,10 @@
 // exactly (byte order). The script's defaultmode is stored under "default".
 using ModeTable = std::map<std::string, std::string>;
 
+// The mode the script's defaultmode names, which a player who names none
+// gets.
+extern const char kDefaultModeName[];
+
 // Fills `modes` from the first `modes` element below the document's root.
 void BuildModeTable(const xmlDoc* document, ModeTable& modes);
 

@@ -2,6 +2,7 @@
 
 #include <libxml/xmlstring.h>
 
+#include "script/mode_table.h"
 #include "script/xml_tree.h"
 
 namespace {
@@ -47,7 +48,7 @@ std::vector<WrittenMode> WrittenModes(const xmlDoc* document) {
     if (IsElementNamed(child, "mode"))
       modes.push_back({AttributeValue(child, "param"), WrittenPathOf(child)});
     else if (IsElementNamed(child, "defaultmode"))
-      modes.push_back({"default", WrittenPathOf(child)});
+      modes.push_back({kDefaultModeName, WrittenPathOf(child)});
   }
   return modes;
 }
