@@ -57,6 +57,7 @@ struct RestoreAction {
   std::string to;  // empty for a removal
   bool ok = false;
   std::string message;  // why it failed
+  std::string note;     // how a name was chosen where the disk could not tell
 };
 
 struct RestoreReport {

@@ -143,7 +143,7 @@ void Restore(const RestoreReport& restore, std::ostream& out) {
   Array(out, restore.actions, [&out](const RestoreAction& action) {
     out << "{\"action\":" << Quoted(action.what) << ",\"from\":" << Quoted(action.from)
         << ",\"to\":" << Quoted(action.to) << ",\"ok\":" << Bool(action.ok) << ",\"message\":" << Quoted(action.message)
-        << "}";
+        << ",\"note\":" << Quoted(action.note) << "}";
   });
   out << "}";
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "check/check_report.h"
 #include "check/collected_log.h"
 #include "platform/file_ops.h"
@@ -11,5 +14,8 @@
 // first step that fails stops the rest. `judged` counts a copy as done only
 // while it holds its source's bytes. Does nothing unless the state is
 // `leftovers`.
+// `namedAsWritten` holds the sources of the moves whose names nothing on disk
+// confirmed (they are gone, and nothing matched them in other letter case):
+// each goes back under the name the script writes, which its action notes.
 RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, const LeftoverReport& judged,
-                               FileOps& files, CollectedLog& log);
+                               const std::set<std::string>& namedAsWritten, FileOps& files, CollectedLog& log);

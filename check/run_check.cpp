@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "check/plan_analysis.h"
 #include "check/restore.h"
 #include "check/script_texts.h"
+#include "platform/disk_view.h"
 #include "platform/file_ops.h"
+#include "platform/long_names.h"
 #include "platform/session_lock.h"
+#include "script/script_paths.h"
 #include "script/script_problems.h"
+#include "script/written_files.h"
 #include "staging/case_insensitive_file_ops.h"
 #include "staging/leftovers.h"
 
@@ -33,6 +38,22 @@ bool EveryStepWouldSucceedNow(const xmlDoc* document, const LauncherPlan& plan, 
   log.Take();
   return std::all_of(scratch.steps.begin(), scratch.steps.end(),
                      [](const StepReport& step) { return step.WouldSucceed(); });
+}
+
+// The moves whose sources are gone and whose names nothing on disk matched
+// in other letter case: where the file system tells letter case apart, they
+// can only go back under the names the script writes.
+std::set<std::string> MovesNamedAsWritten(const xmlDoc* document, const LauncherPlan& plan) {
+  std::set<std::string> named;
+  if (FileSystemMatchesNames()) return named;
+  size_t move = 0;
+  for (const WrittenFile& file : WrittenFiles(document)) {
+    if (file.method != "move" || move >= plan.moves.size()) continue;
+    const std::string& source = plan.moves[move++].source;
+    const std::string& base = file.source.dir == "game" ? plan.gameDirectory : plan.modDirectory;
+    if (!RealDisk().Exists(source) && PathAsWritten(file.source.text, base) == source) named.insert(source);
+  }
+  return named;
 }
 
 }  // namespace
@@ -61,7 +82,8 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   }
   if (options.restore && !report.sessionRunning) {
     CaseInsensitiveFileOps files(SystemFileOps(), names);
-    report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, files, log);
+    report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers,
+                                      MovesNamedAsWritten(document.get(), plan), files, log);
     log.Take();
     if (report.restore.attempted) {
       // The plan is read again, from the disk as it is now, as the next

@@ -67,6 +67,7 @@ void WriteRestore(const RestoreReport& restore, const Painter& paint, std::ostre
   for (const RestoreAction& action : restore.actions) {
     std::string what = OnOneLine(action.from + (action.to.empty() ? "" : " -> " + action.to));
     if (!action.ok) what += ": " + action.message;
+    if (!action.note.empty()) what += " (" + action.note + ")";
     table.Add({action.ok ? "done" : "FAILED", action.what, what}, action.ok ? Tone::good : Tone::bad, 0);
   }
   table.Write(out, paint);

@@ -30,6 +30,9 @@ class Examples {
     m_table.Add(std::move(cells), tone, toned);
     return true;
   }
+  // How many rows were offered, shown or counted.
+  size_t Count() const { return m_table.Rows() + m_more; }
+
   void Write(std::ostream& out, const Painter& paint) const {
     m_table.Write(out, paint);
     if (m_more > 0) out << std::string(m_table.Indent(), ' ') << "and " << m_more << " more\n";
@@ -202,6 +205,22 @@ void WriteHead(const CheckReport& report, const Painter& paint, std::ostream& ou
   WriteLeftovers(report, paint, out);
 }
 
+// The files that went back under the names the script writes, since nothing
+// on disk showed the letter case they had: a few, and how many.
+void WriteNamedAsWritten(const RestoreReport& restore, const Painter& paint, std::ostream& out) {
+  Examples named(Tone::warn);
+  for (const RestoreAction& action : restore.actions)
+    if (!action.note.empty()) named.Add({OnOneLine(action.to)}, 0);
+  if (named.Count() == 0) return;
+  out << "  "
+      << paint(Counted(named.Count(), "file", "files") +
+                   " went back under the name the script writes, since nothing on disk showed the letter case it "
+                   "had; if the game names it otherwise, rename it:",
+               Tone::warn)
+      << "\n";
+  named.Write(out, paint);
+}
+
 // What a restore did, in a line, and the undo step that failed.
 void WriteRestore(const RestoreReport& restore, const Painter& paint, std::ostream& out) {
   if (!restore.attempted) return;
@@ -213,6 +232,7 @@ void WriteRestore(const RestoreReport& restore, const Painter& paint, std::ostre
         << paint(Counted(done, "undo step", "undo steps") + " done: the killed session's files are put back",
                  Tone::good)
         << "\n";
+    WriteNamedAsWritten(restore, paint, out);
     return;
   }
   out << "  "

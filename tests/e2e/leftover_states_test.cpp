@@ -206,3 +206,32 @@ TEST(LeftoverStates, TheTemporaryFileOfACopyCutShortIsRemoved) {
   EXPECT_EQ(restore.exitCode, 0) << restore.out;
   EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
 }
+
+// After a kill, a moved file's name in the game is gone with it; the script
+// may write it in other letters than the disk had. Where a copy took the
+// vacated name, it carries the original name, and the file goes back under
+// it; where nothing does, it goes back under the name the script writes,
+// and the restore says so for that file.
+TEST(LeftoverStates, AMovedFileGoesBackUnderTheNameTheDiskStillShows) {
+  const struct {
+    const char* what;
+    bool copyTakesTheName;
+    const char* nameAfter;
+  } cases[] = {{"a copy took the name", true, "Tex.DDS"}, {"nothing took the name", false, "tex.dds"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameWorld world;
+    WriteFile(world.GameDir() + "/data/Tex.DDS", "the game's texture");
+    WriteFile(world.ModDir() + "/tex.dds", "the mod's texture");
+    std::string files = FileElement("move", "game", "data/tex.dds", "mod", "backup.dds");
+    if (c.copyTakesTheName) files += FileElement("copy", "mod", "tex.dds", "game", "data/tex.dds");
+    world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), files));
+    // As the launcher left it: each name resolved on disk before the steps.
+    std::filesystem::rename(world.GameDir() + "/data/Tex.DDS", world.ModDir() + "/backup.dds");
+    if (c.copyTakesTheName) std::filesystem::copy_file(world.ModDir() + "/tex.dds", world.GameDir() + "/data/Tex.DDS");
+
+    LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+    EXPECT_EQ(ReadFile(world.GameDir() + "/data/" + c.nameAfter), "the game's texture") << restore.out;
+    EXPECT_EQ(Contains(restore.out, "went back under the name the script writes"), !c.copyTakesTheName) << restore.out;
+  }
+}
