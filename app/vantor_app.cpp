@@ -92,7 +92,7 @@ int VantorApp::OnRun() {
   if (watch.ApplyingEnded(ApplyStaging(m_moves, m_copies, progress, files, &watch)))
     end.gameRan = LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
   else if (progress.Nothing() && ReportedErrorCount() > 0)
-    end.killedSessionLeftovers = JudgeLeftovers(m_moves, m_copies).state == LeftoverState::leftovers;
+    end.killedSessionLeftovers = JudgeLeftovers(m_moves, m_copies, m_diskNames).state == LeftoverState::leftovers;
   RollBackStaging(m_moves, m_copies, progress, files, &watch);
   end.left = progress;
   // A session that went as planned needs no word; one that did not says

@@ -74,7 +74,7 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   std::optional<SessionLock> lock(std::in_place, plan.gameDirectory);
   report.sessionRunning = lock->Get() == SessionLock::State::busy;
   if (!options.restore) lock.reset();
-  report.leftovers = JudgeLeftovers(plan.moves, plan.copies);
+  report.leftovers = JudgeLeftovers(plan.moves, plan.copies, names);
   if (report.leftovers.state == LeftoverState::leftovers &&
       EveryStepWouldSucceedNow(document.get(), plan, names, log)) {
     report.leftovers.state = LeftoverState::ambiguous;

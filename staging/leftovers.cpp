@@ -6,40 +6,64 @@
 
 #include "platform/disk_view.h"
 #include "platform/file_ops.h"
+#include "platform/long_names.h"
 
 namespace {
 
+// A path as the session's steps name it: without regard to ASCII letter
+// case, as the launcher's letter-case layer finds names.
+std::string Folded(std::string path) {
+  for (char& c : path)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return path;
+}
+
 // What undoing the steps newest first would find, without undoing anything:
-// each step judged done is set aside (a copy removed, a move put back).
+// each step judged done is set aside (a copy removed, a move put back). Names
+// are matched as the launcher's steps match them.
 class UndoSimulation {
  public:
+  explicit UndoSimulation(DiskNameCache& names) : m_names(names) {}
+
   bool Exists(const std::string& path) const {
-    const auto known = m_state.find(path);
-    return known != m_state.end() ? known->second : RealDisk().Exists(path);
+    const auto known = m_state.find(Folded(path));
+    if (known != m_state.end()) return known->second;
+    if (FileSystemMatchesNames()) return m_names.Exists(path);
+    const std::string onDisk = OnDisk(path);
+    return m_names.Exists(onDisk) || MatchesSeveralEntries(onDisk, m_names);
   }
-  void Remove(const std::string& path) { m_state[path] = false; }
+  // The entry the launcher would find for `path` on the disk itself.
+  std::string OnDisk(const std::string& path) const {
+    return FileSystemMatchesNames() ? path : OnDiskPath(path, m_names);
+  }
+  void Remove(const std::string& path) { m_state[Folded(path)] = false; }
   void MoveBack(const FilePair& pair) {
-    m_state[pair.destination] = false;
-    m_state[pair.source] = true;
+    m_state[Folded(pair.destination)] = false;
+    m_state[Folded(pair.source)] = true;
   }
 
  private:
+  DiskNameCache& m_names;
   std::map<std::string, bool> m_state;
 };
+
+bool SameContent(const UndoSimulation& undo, const FilePair& pair) {
+  return SameFileContent(undo.OnDisk(pair.source), undo.OnDisk(pair.destination));
+}
 
 // Whether an earlier move takes its file away from `path`: in the usual mod
 // pattern a game file is moved aside and the mod's file then takes its name,
 // so before the session that name is rightly occupied.
 bool VacatedByEarlierMove(const std::string& path, const FileList& moves, size_t earlierThan) {
   for (size_t i = 0; i < earlierThan && i < moves.size(); ++i)
-    if (moves[i].source == path) return true;
+    if (Folded(moves[i].source) == Folded(path)) return true;
   return false;
 }
 
 LeftoverStep JudgeCopy(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo) {
   LeftoverStep step{StepMethod::copy, index, false, ""};
   if (!undo.Exists(pair.destination)) return step;
-  step.done = undo.Exists(pair.source) && SameFileContent(pair.source, pair.destination);
+  step.done = undo.Exists(pair.source) && SameContent(undo, pair);
   if (step.done)
     undo.Remove(pair.destination);
   else if (!VacatedByEarlierMove(pair.destination, moves, moves.size()))
@@ -47,8 +71,8 @@ LeftoverStep JudgeCopy(const FilePair& pair, int index, const FileList& moves, U
   return step;
 }
 
-bool OnTwoFileSystems(const FilePair& pair) {
-  return FactsOf(pair.source).fileSystem != FactsOf(pair.destination).fileSystem;
+bool OnTwoFileSystems(const UndoSimulation& undo, const FilePair& pair) {
+  return FactsOf(undo.OnDisk(pair.source)).fileSystem != FactsOf(undo.OnDisk(pair.destination)).fileSystem;
 }
 
 LeftoverStep JudgeMove(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo, bool& cutShort) {
@@ -59,7 +83,7 @@ LeftoverStep JudgeMove(const FilePair& pair, int index, const FileList& moves, U
   if (step.done) {
     undo.MoveBack(pair);
   } else if (source && destination && !VacatedByEarlierMove(pair.destination, moves, static_cast<size_t>(index))) {
-    cutShort = OnTwoFileSystems(pair) && SameFileContent(pair.source, pair.destination);
+    cutShort = OnTwoFileSystems(undo, pair) && SameContent(undo, pair);
     if (cutShort)
       undo.Remove(pair.destination);
     else
@@ -115,11 +139,11 @@ std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& 
 
 }  // namespace
 
-LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies) {
+LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, DiskNameCache& names) {
   LeftoverReport report;
   report.temporaries = CopyTemporaries(moves, copies);
   report.steps.resize(moves.size() + copies.size());
-  UndoSimulation undo;
+  UndoSimulation undo(names);
   for (size_t j = copies.size(); j-- > 0;)
     report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), moves, undo);
   std::vector<int> cutShort;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "script/disk_names.h"
 #include "staging/file_pair.h"
 
 enum class StepMethod { move, copy };
@@ -50,4 +51,5 @@ struct LeftoverReport {
 // at most the move after them cut short. A state where some step's files were
 // touched otherwise is not recognised; copies alone prove no session, and are
 // ambiguous. Reads the disk, changes nothing.
-LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies);
+// Names are found as the launcher's letter-case layer finds them, with `names`.
+LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, DiskNameCache& names);

@@ -235,3 +235,27 @@ TEST(LeftoverStates, AMovedFileGoesBackUnderTheNameTheDiskStillShows) {
     EXPECT_EQ(Contains(restore.out, "went back under the name the script writes"), !c.copyTakesTheName) << restore.out;
   }
 }
+
+// A move vacates a name, a later move fills it with the name written in
+// other letters, and a third takes that file on: killed after all three,
+// the chain is recognised through the letter case and undone exactly.
+TEST(LeftoverStates, AChainOfMovesThroughOneNameInOtherLettersIsRecognised) {
+  GameWorld world;
+  WriteFile(world.GameDir() + "/Tex.dds", "the game's texture");
+  WriteFile(world.ModDir() + "/new.dds", "the mod's texture");
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(),
+                                    FileElement("move", "game", "Tex.dds", "mod", "orig.dds") +
+                                        FileElement("move", "mod", "new.dds", "game", "TEX.DDS") +
+                                        FileElement("move", "game", "tex.dds", "mod", "taken.dds")));
+  const TreeSnapshot before = SnapshotTree(world.Root());
+  // As the launcher leaves it: every name was resolved on disk before the steps.
+  std::filesystem::rename(world.GameDir() + "/Tex.dds", world.ModDir() + "/orig.dds");
+  std::filesystem::rename(world.ModDir() + "/new.dds", world.GameDir() + "/Tex.dds");
+  std::filesystem::rename(world.GameDir() + "/Tex.dds", world.ModDir() + "/taken.dds");
+
+  LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(Contains(look.out, "\"state\":\"leftovers\",\"movesDone\":3")) << look.out;
+  LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_EQ(restore.exitCode, 0) << restore.out;
+  EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+}
