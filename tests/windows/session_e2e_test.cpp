@@ -367,6 +367,23 @@ TEST_F(Session, VantorCheckPutsBackWhatASessionEndedByForceLeft) {
   ExpectLeftAsFound();
 }
 
+// Ended by force while staging, in the middle of a big copy: whatever the
+// moment, vantor-check.exe puts the folder back exactly.
+TEST_F(Session, VantorCheckPutsBackWhatASessionEndedByForceWhileStagingLeft) {
+  WriteFileText(m_dir / "Mod\\big.pak", std::string(96 << 20, 'b'));
+  WriteFileText(m_dir / "during.xml",
+                Script("<file method=\"copy\"><src dir=\"mod\">big.pak</src><dest dir=\"game\">big.pak</dest></file>"));
+  m_before = Snapshot(m_dir.Path());
+  {
+    VantorProcess vantor(Run(" -f during.xml"));
+    ASSERT_TRUE(vantor.Started());
+    // Once the first move is in place, the rest of staging is under way.
+    for (int waited = 0; waited < 2000 && !Exists(Game("config.ini.orig")); ++waited) Sleep(5);
+  }  // terminated here
+  EXPECT_EQ(RunCheck(m_dir.Path(), " -f during.xml --restore"), 0);
+  ExpectLeftAsFound();
+}
+
 // The player's session ends (log-off, shutdown) while the game runs: the
 // staging is undone before the launcher's process is let go.
 TEST_F(Session, TheEndOfTheUsersSessionRollsBackFirst) {
