@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/disk_view.h"
 #include "platform/file_ops.h"
@@ -51,22 +52,33 @@ bool SameContent(const UndoSimulation& undo, const FilePair& pair) {
   return SameFileContent(undo.OnDisk(pair.source), undo.OnDisk(pair.destination));
 }
 
-// Whether an earlier move takes its file away from `path`: in the usual mod
-// pattern a game file is moved aside and the mod's file then takes its name,
-// so before the session that name is rightly occupied.
-bool VacatedByEarlierMove(const std::string& path, const FileList& moves, size_t earlierThan) {
-  for (size_t i = 0; i < earlierThan && i < moves.size(); ++i)
-    if (Folded(moves[i].source) == Folded(path)) return true;
-  return false;
-}
+// Where each name is first moved away from: in the usual mod pattern a game
+// file is moved aside and the mod's file then takes its name, so before the
+// session that name is rightly occupied.
+class VacatedNames {
+ public:
+  explicit VacatedNames(const FileList& moves) {
+    for (size_t i = 0; i < moves.size(); ++i) m_firstMoveFrom.emplace(Folded(moves[i].source), i);
+  }
+  // Whether a move before the one numbered `earlierThan` (from 0) takes its
+  // file away from `path`.
+  bool ByMoveBefore(const std::string& path, size_t earlierThan) const {
+    const auto first = m_firstMoveFrom.find(Folded(path));
+    return first != m_firstMoveFrom.end() && first->second < earlierThan;
+  }
 
-LeftoverStep JudgeCopy(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo) {
+ private:
+  std::unordered_map<std::string, size_t> m_firstMoveFrom;
+};
+
+LeftoverStep JudgeCopy(const FilePair& pair, int index, const VacatedNames& vacated, size_t moveCount,
+                       UndoSimulation& undo) {
   LeftoverStep step{StepMethod::copy, index, false, ""};
   if (!undo.Exists(pair.destination)) return step;
   step.done = undo.Exists(pair.source) && SameContent(undo, pair);
   if (step.done)
     undo.Remove(pair.destination);
-  else if (!VacatedByEarlierMove(pair.destination, moves, moves.size()))
+  else if (!vacated.ByMoveBefore(pair.destination, moveCount))
     step.note = "its destination exists but does not hold its source's bytes";
   return step;
 }
@@ -75,14 +87,15 @@ bool OnTwoFileSystems(const UndoSimulation& undo, const FilePair& pair) {
   return FactsOf(undo.OnDisk(pair.source)).fileSystem != FactsOf(undo.OnDisk(pair.destination)).fileSystem;
 }
 
-LeftoverStep JudgeMove(const FilePair& pair, int index, const FileList& moves, UndoSimulation& undo, bool& cutShort) {
+LeftoverStep JudgeMove(const FilePair& pair, int index, const VacatedNames& vacated, UndoSimulation& undo,
+                       bool& cutShort) {
   LeftoverStep step{StepMethod::move, index, false, ""};
   cutShort = false;
   const bool source = undo.Exists(pair.source), destination = undo.Exists(pair.destination);
   step.done = !source && destination;
   if (step.done) {
     undo.MoveBack(pair);
-  } else if (source && destination && !VacatedByEarlierMove(pair.destination, moves, static_cast<size_t>(index))) {
+  } else if (source && destination && !vacated.ByMoveBefore(pair.destination, static_cast<size_t>(index))) {
     cutShort = OnTwoFileSystems(undo, pair) && SameContent(undo, pair);
     if (cutShort)
       undo.Remove(pair.destination);
@@ -144,12 +157,13 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, Dis
   report.temporaries = CopyTemporaries(moves, copies);
   report.steps.resize(moves.size() + copies.size());
   UndoSimulation undo(names);
+  const VacatedNames vacated(moves);
   for (size_t j = copies.size(); j-- > 0;)
-    report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), moves, undo);
+    report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), vacated, moves.size(), undo);
   std::vector<int> cutShort;
   for (size_t i = moves.size(); i-- > 0;) {
     bool cut = false;
-    report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), moves, undo, cut);
+    report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), vacated, undo, cut);
     if (cut) cutShort.push_back(static_cast<int>(i));
   }
 
