@@ -2,13 +2,10 @@
 
 #include <string>
 
+#include "report/counted.h"
 #include "report/restore_command.h"
 
 namespace {
-
-std::string Counted(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 std::string StepsInPlace(const StagingProgress& left) {
   if (left.moves == 0) return Counted(left.copies, "copied file", "copied files");

@@ -4,13 +4,10 @@
 #include <map>
 
 #include "check/finding_text.h"
+#include "report/counted.h"
 #include "report/restore_command.h"
 
 namespace {
-
-std::string Counted(int count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 FindingCount Counting(CountOf of, const std::string& kind, const std::string& title, int count, bool blocks) {
   FindingCount counting;

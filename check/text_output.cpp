@@ -4,15 +4,12 @@
 #include "check/report_summary.h"
 #include "check/text_details.h"
 #include "check/text_table.h"
+#include "report/counted.h"
 
 namespace {
 
 // Examples of each kind of finding in the summary; the rest are counted.
 constexpr size_t kExamples = 3;
-
-std::string Counted(size_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 // The summary's examples of one kind: the first few rows, and how many more
 // there are.

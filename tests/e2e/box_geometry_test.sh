@@ -5,25 +5,8 @@
 # the screen is the one a small laptop has.
 set -u
 vantor=$1
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 1 100); do [[ -s "$scratch/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$scratch/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+# shellcheck source=tests/e2e/own_display.sh
+source "$(dirname "$0")/own_display.sh" 1280x800
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

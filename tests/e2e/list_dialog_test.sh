@@ -9,28 +9,10 @@
 # Usage: list_dialog_test.sh VANTOR save|return
 set -u
 vantor=$1 case=$2
-for tool in Xvfb openbox xdotool; do
-  command -v "$tool" >/dev/null || { echo "$tool missing: skipped"; exit 77; }
-done
-
-scratch=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 1 100); do [[ -s "$scratch/display" ]] && break; sleep 0.05; done
-DISPLAY=":$(cat "$scratch/display")"
-export DISPLAY
+# shellcheck source=tests/e2e/own_display.sh
+source "$(dirname "$0")/own_display.sh" 1280x800
 # The file chooser keeps its settings and recent files away from the user's.
 export GSETTINGS_BACKEND=memory XDG_DATA_HOME="$scratch/data"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
