@@ -26,6 +26,8 @@ struct ProcessOutcome {
 // it ends. The program starts with nothing blocked and with the signal
 // dispositions the launcher itself started with: a signal ignored then stays
 // ignored, every other one is at its default. While it runs, SIGTERM and
-// SIGHUP sent to the launcher are passed on to it. Once `signals` has a stop
-// request, the program is not started at all.
+// SIGHUP sent to the launcher are passed on to it. On Windows the end of the
+// user's session is passed on as the system passes it on, and a program
+// still running when the time the system gives it is nearly up is ended.
+// Once `signals` has a stop request, the program is not started at all.
 ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals);

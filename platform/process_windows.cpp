@@ -1,15 +1,23 @@
 #include <windows.h>
 
+#include "platform/game_end_windows.h"
 #include "platform/process.h"
 #include "platform/session_wait_windows.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
 
-// Gives 0 with the exit code in `exitStatus`, or the error of a failed wait.
-int WaitForExit(HANDLE process, int& exitStatus) {
-  for (bool ended = false; !ended;)
+// Gives 0 with the exit code in `exitStatus`, or the error of a failed wait
+// (or of a game that could not be ended with the user's session).
+int WaitForExit(const PROCESS_INFORMATION& game, SessionSignals& signals, int& exitStatus) {
+  const HANDLE process = game.hProcess;
+  for (bool ended = false; !ended;) {
+    if (signals.TakeSignalToForward() == WM_ENDSESSION) {
+      if (const int error = EndGameWithTheSession(process, game.dwProcessId, SessionEndFlags())) return error;
+      break;
+    }
     if (const int error = WaitForObjectOrStop(process, ended)) return error;
+  }
   DWORD code = 0;
   if (!GetExitCodeProcess(process, &code)) return static_cast<int>(GetLastError());
   exitStatus = static_cast<int>(code);
@@ -83,7 +91,7 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
   outcome.stopped = !signals.RunUnlessStopped([&] { outcome.startError = Start(command, process); });
   if (outcome.stopped || outcome.startError != 0) return outcome;
   CloseHandle(process.hThread);
-  outcome.waitError = WaitForExit(process.hProcess, outcome.exitStatus);
+  outcome.waitError = WaitForExit(process, signals, outcome.exitStatus);
   CloseHandle(process.hProcess);
   return outcome;
 }

@@ -23,7 +23,8 @@ class SessionSignals {
   bool RunUnlessStopped(const std::function<void()>& start);
 
   // The next stop signal received and not yet taken that is to be passed on
-  // to the game while it runs (SIGTERM and SIGHUP on Linux), or 0.
+  // to the game while it runs (SIGTERM and SIGHUP on Linux; on Windows
+  // WM_ENDSESSION, the end of the user's session), or 0.
   int TakeSignalToForward();
 
   // Returns once a signal has arrived since the last call, a child process

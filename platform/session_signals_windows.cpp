@@ -12,11 +12,16 @@
 // window on a thread of its own records the stop and answers WM_ENDSESSION
 // only once the session object goes away, that is once the staging has been
 // rolled back; the main thread, busy with the session, could not hold that
-// answer back and roll back at the same time.
+// answer back and roll back at the same time. A system that comes to the
+// game after the launcher would come to it only once the launcher has
+// answered, so the end is also handed to the main thread, to be passed on to
+// the game (TakeSignalToForward).
 
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
+std::atomic<bool> g_endToForward{false};
+std::atomic<LPARAM> g_endFlags{0};
 // Held while the stop is recorded and while a program is started, so that a
 // stop comes either before the start or after it.
 std::mutex g_startLock;
@@ -27,11 +32,13 @@ std::thread g_watcher;
 
 const wchar_t kWindowClass[] = L"VantorSessionEnd";
 
-void RecordStop() {
+void RecordStop(LPARAM how) {
   {
     std::lock_guard<std::mutex> hold(g_startLock);
     g_stopRequested = true;
   }
+  g_endFlags = how;
+  g_endToForward = true;
   SetEvent(g_wake);
 }
 
@@ -41,7 +48,7 @@ LRESULT CALLBACK SessionWindowProcedure(HWND window, UINT message, WPARAM wParam
       return TRUE;  // the session may end; the launcher rolls back first
     case WM_ENDSESSION:
       if (wParam) {
-        RecordStop();
+        RecordStop(lParam);
         WaitForSingleObject(g_rolledBack, INFINITE);
       }
       return 0;
@@ -76,6 +83,8 @@ void WatchSessionEnd(HANDLE ready) {
 
 SessionSignals::SessionSignals() {
   g_stopRequested = false;
+  g_endToForward = false;
+  g_endFlags = 0;
   g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   g_rolledBack = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -104,21 +113,22 @@ bool SessionSignals::RunUnlessStopped(const std::function<void()>& start) {
   return true;
 }
 
-// The game learns of the end of the session from the system itself.
-int SessionSignals::TakeSignalToForward() { return 0; }
+int SessionSignals::TakeSignalToForward() { return g_endToForward.exchange(false) ? WM_ENDSESSION : 0; }
 
 void SessionSignals::WaitForSignal() {
   bool signalled = false;
   WaitForObjectOrStop(nullptr, signalled);
 }
 
-int WaitForObjectOrStop(HANDLE object, bool& signalled) {
+LPARAM SessionEndFlags() { return g_endFlags; }
+
+int WaitForObjectOrStop(HANDLE object, bool& signalled, DWORD milliseconds) {
   signalled = false;
   HANDLE handles[2] = {g_wake, object};
   const DWORD count = object != nullptr ? 2 : 1;
   // MWMO_INPUTAVAILABLE: messages already queued but not yet looked at
   // wake the wait too.
-  const DWORD woken = MsgWaitForMultipleObjectsEx(count, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  const DWORD woken = MsgWaitForMultipleObjectsEx(count, handles, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   if (woken == WAIT_FAILED) return static_cast<int>(GetLastError());
   signalled = object != nullptr && woken == WAIT_OBJECT_0 + 1;
   MSG message;

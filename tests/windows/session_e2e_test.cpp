@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <iostream>
 #include <map>
 
 #include "platform/system_error.h"
@@ -400,6 +401,70 @@ TEST_F(Session, TheEndOfTheUsersSessionRollsBackFirst) {
   const VantorOutcome run = vantor.Finish();
   ASSERT_TRUE(run.ended);
   EXPECT_TRUE(run.dialogs.empty());
+}
+
+// Whether the process of id `processId` has ended.
+bool HasEnded(DWORD processId) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+  if (process == nullptr) return true;
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+// The player's session ends while the game plays: a game in a window is
+// asked and told as the system would and quits; one that plays on, and a
+// console game, are ended once their time is nearly up. Each time the
+// session ends within seconds, not when the game would have ended, and
+// only once the staging is undone.
+TEST_F(Session, TheEndOfTheUsersSessionReachesTheGame) {
+  if (!UnderWine()) GTEST_SKIP() << "wineboot ends Wine's session only";
+  ASSERT_TRUE(
+      CopyFileW(WideFromUtf8(TestWindowedGamePath()).c_str(), WideFromUtf8(Game("windowed.exe")).c_str(), TRUE));
+  WriteFileText(m_dir / "windowed.xml", Script("", "", "windowed.exe"));
+  m_before = Snapshot(m_dir.Path());
+  const struct {
+    const char* script;
+    const char* game;
+    const char* window;  // how the game takes the end, or empty for a console game
+    const char* heard;   // what the game records once it plays
+  } cases[] = {
+      // wineboot's messages carry no flags, and the launcher passes them on so.
+      {"windowed.xml", "windowed.exe", "quit", "query end session 0\nend session 0\nquit\n"},
+      {"windowed.xml", "windowed.exe", "stay", "query end session 0\nend session 0\n"},
+      {"default.xml", "game.exe", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.game) + " " + c.window);
+    VantorRun running = Run(std::string(" -f ") + c.script);
+    running.env[L"VANTOR_GAME_SLEEP_MS"] = "30000";
+    running.env[L"VANTOR_GAME_WINDOW"] = c.window;
+    VantorProcess vantor(running);
+    ASSERT_TRUE(vantor.Started());
+    const std::string started = GameRecord("\"" + Game(c.game) + "\"");
+    const std::string window = *c.window ? "window of process " : "";
+    std::string record = AwaitFileText(Record());
+    for (int wait = 0; record.rfind(started + window, 0) != 0 && wait < 400; ++wait) {
+      Sleep(50);
+      record = ReadFileText(Record());
+    }
+    ASSERT_EQ(record.substr(0, started.size() + window.size()), started + window);
+    const DWORD gameId = window.empty() ? 0 : std::stoul(record.substr(started.size() + window.size()));
+    // What the game heard follows the line that tells it plays.
+    const size_t heard = window.empty() ? started.size() : record.find('\n', started.size()) + 1;
+
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_TRUE(RunsToEnd(L"wineboot.exe --end-session", 20000));
+    std::cout << "[ timing   ] " << c.game << " " << c.window << ": wineboot --end-session took "
+              << GetTickCount64() - start << " ms\n";
+    record = ReadFileText(Record());
+    EXPECT_EQ(record.substr(heard), c.heard) << record;
+    if (gameId != 0) {
+      EXPECT_TRUE(HasEnded(gameId));
+    }
+    ExpectLeftAsFound();
+    ASSERT_TRUE(vantor.Finish().ended);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ TEST(WindowsSessionSignals, TheEndOfTheSessionStopsAndWaitsForTheRollBack) {
     bool started = false;
     EXPECT_FALSE(signals.RunUnlessStopped([&] { started = true; }));
     EXPECT_FALSE(started);
+    // The end is to be passed on to the game, once.
+    EXPECT_EQ(signals.TakeSignalToForward(), WM_ENDSESSION);
     EXPECT_EQ(signals.TakeSignalToForward(), 0);
     // Still held: the session may not end before the roll-back.
     EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
@@ -60,6 +62,7 @@ TEST(WindowsSessionSignals, AQueryAloneStopsNothing) {
   EXPECT_EQ(result, static_cast<DWORD_PTR>(TRUE));
   SendMessageTimeoutW(FindSessionWindow(), WM_ENDSESSION, FALSE, 0, SMTO_BLOCK, 5000, &result);
   EXPECT_FALSE(signals.StopRequested());
+  EXPECT_EQ(signals.TakeSignalToForward(), 0);
   bool started = false;
   EXPECT_TRUE(signals.RunUnlessStopped([&] { started = true; }));
   EXPECT_TRUE(started);

@@ -11,8 +11,17 @@
 // VANTOR_GAME_SLEEP_MS waits (and records "slept" once done), and
 // VANTOR_GAME_EXIT is its exit code (0 without it). Lists are separated by
 // "|", which no Windows path holds.
+// VANTOR_GAME_WINDOW makes it a game that plays in a window for the time it
+// would have waited: it records "window of process <id>" once the window is
+// up, then each WM_QUERYENDSESSION and WM_ENDSESSION as "query end session
+// <lParam in hex>" and "end session <lParam in hex>" ("session goes on" for
+// one that says so); told that the session ends, "quit" ends it (recording
+// "quit"), "stay" plays on; "hang" stops answering once asked, for the rest
+// of its time. Built as a GUI program too (test_windowed_game), a game with
+// no console.
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -87,6 +96,58 @@ void LeaveHelperHolding(const std::vector<std::wstring>& holdList) {
   CloseHandle(helper.hProcess);
 }
 
+std::wstring g_atSessionEnd;  // VANTOR_GAME_WINDOW
+ULONGLONG g_playEnd = 0;
+
+std::string Hex(LPARAM value) {
+  char text[20];
+  std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+LRESULT CALLBACK GameWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_QUERYENDSESSION:
+      Record("query end session " + Hex(lParam) + "\n");
+      if (const ULONGLONG now = GetTickCount64(); g_atSessionEnd == L"hang" && now < g_playEnd)
+        Sleep(static_cast<DWORD>(g_playEnd - now));
+      return TRUE;
+    case WM_ENDSESSION:
+      Record(wParam ? "end session " + Hex(lParam) + "\n" : "session goes on\n");
+      if (wParam && g_atSessionEnd == L"quit") PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+// Plays in a window of its own for `milliseconds`, serving its messages;
+// gives whether it quit before.
+bool PlayInAWindow(DWORD milliseconds) {
+  g_playEnd = GetTickCount64() + milliseconds;
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = GameWindowProcedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"VantorTestGame";
+  RegisterClassExW(&windowClass);
+  if (CreateWindowExW(0, windowClass.lpszClassName, L"Test game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                      nullptr, nullptr, windowClass.hInstance, nullptr) == nullptr) {
+    Record("cannot make a window\n");
+    return false;
+  }
+  Record("window of process " + std::to_string(GetCurrentProcessId()) + "\n");
+  for (ULONGLONG now = GetTickCount64(); now < g_playEnd; now = GetTickCount64()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(g_playEnd - now), QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return true;
+      DispatchMessageW(&message);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main() {
@@ -107,8 +168,13 @@ int main() {
     if (!DeleteFileW(path.c_str())) record += "cannot delete " + Utf8(path) + "\n";
   Record(record);
   if (const std::vector<std::wstring> hold = PathList(L"VANTOR_GAME_HOLD"); !hold.empty()) LeaveHelperHolding(hold);
-  if (const std::wstring sleep = Variable(L"VANTOR_GAME_SLEEP_MS"); !sleep.empty()) {
-    Sleep(static_cast<DWORD>(std::stoul(sleep)));
+  const std::wstring sleep = Variable(L"VANTOR_GAME_SLEEP_MS");
+  const DWORD playMs = sleep.empty() ? 0 : static_cast<DWORD>(std::stoul(sleep));
+  g_atSessionEnd = Variable(L"VANTOR_GAME_WINDOW");
+  if (!g_atSessionEnd.empty()) {
+    Record(PlayInAWindow(playMs) ? "quit\n" : "slept\n");
+  } else if (!sleep.empty()) {
+    Sleep(playMs);
     Record("slept\n");
   }
   const std::wstring exitCode = Variable(L"VANTOR_GAME_EXIT");

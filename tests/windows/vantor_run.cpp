@@ -101,6 +101,7 @@ VantorOutcome RunVantor(const VantorRun& run) { return VantorProcess(run).Finish
 
 std::string ProbePath() { return ProgramDirectory() + "\\probe\\vantor.exe"; }
 std::string TestGamePath() { return ProgramDirectory() + "\\test_game.exe"; }
+std::string TestWindowedGamePath() { return ProgramDirectory() + "\\test_windowed_game.exe"; }
 
 bool HaveDisplay() { return GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) != 0; }
 

@@ -57,9 +57,10 @@ class VantorProcess {
 
 VantorOutcome RunVantor(const VantorRun& run);
 
-// The dialog-probe build and the test game, beside the test program.
+// The dialog-probe build and the test games, beside the test program.
 std::string ProbePath();
 std::string TestGamePath();
+std::string TestWindowedGamePath();  // the test game built as a GUI program
 
 // Whether Wine has a display to make windows on. Without one the toolkit
 // cannot even create a box, recorded or not: run under xvfb-run.
