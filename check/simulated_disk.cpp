@@ -10,11 +10,15 @@ namespace {
 #ifdef _WIN32
 const char kSeparators[] = "\\/";
 // The errors the Windows calls give for the same states.
-const int kNoEntry = 2, kExists = 80, kAccess = 5, kIsDirectory = 5, kNotDirectory = 3, kOtherVolume = 17;
+const int kNoEntry = 2, kExists = 80, kAccess = 5, kIsDirectory = 5, kNotDirectory = 3, kOtherVolume = 17,
+          kIntoItself = 32;
 #else
 const char kSeparators[] = "/";
+// A directory renamed below itself fails with EINVAL, which the launcher
+// takes for a file system without RENAME_NOREPLACE; linking it instead then
+// fails with EPERM.
 const int kNoEntry = ENOENT, kExists = EEXIST, kAccess = EACCES, kIsDirectory = EISDIR, kNotDirectory = ENOTDIR,
-          kOtherVolume = EXDEV;
+          kOtherVolume = EXDEV, kIntoItself = EPERM;
 #endif
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -111,10 +115,11 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
+  const std::string fromKey = Key(from), toKey = Key(to);
+  if (IsBelow(toKey, fromKey)) return kIntoItself;
   if (!parent.writable || !sourceParent.writable) return kAccess;
   if (source.fileSystem != parent.fileSystem) return kOtherVolume;
   const Node moved = Find(from);
-  const std::string fromKey = Key(from), toKey = Key(to);
   // Nodes below a moved directory move with it.
   std::map<std::string, Node> below;
   for (auto node = m_nodes.upper_bound(fromKey); node != m_nodes.end() && IsBelow(node->first, fromKey);) {

@@ -77,6 +77,12 @@ const Shape kShapes[] = {
               FileElement("copy", "mod", "b.txt", "game", "data/b.txt");
      },
      "game", false},
+    {"a directory moved below itself",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/maps/a.map", "a");
+       return FileElement("move", "mod", "maps", "mod", "Maps/inside");
+     },
+     "game", false},
     {"a copy from a name an earlier move put in place, in other letters",
      [](GameWorld& w, const std::string&) {
        WriteFile(w.ModDir() + "/new.txt", "new");
