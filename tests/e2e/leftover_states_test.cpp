@@ -164,3 +164,24 @@ TEST(LeftoverStates, TheUsualPatternBeforeAnySessionIsClean) {
     EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
   }
 }
+
+// A known fault, found by the differential runs (seeds 300023, 300099,
+// 300224): the judgement compares the plan's names exactly, where the
+// launcher finds them without regard to letter case, so a move that takes, in
+// other letters, what an earlier move put in place leaves a state never
+// recognised, not even right after a kill during the game. Passes once that
+// is mended.
+TEST(LeftoverStates, DISABLED_AMoveTakingInOtherLettersWhatAnEarlierMovePutInPlaceIsRecognised) {
+  GameWorld world;
+  WriteFile(world.ModDir() + "/new", kModBytes);
+  world.WriteScript(ScriptWithFiles(
+      world.GameDir(), world.ModDir(),
+      FileElement("move", "mod", "new", "game", "N.txt") + FileElement("move", "game", "n.TXT", "mod", "moved")));
+  const TreeSnapshot before = SnapshotTree(world.Root());
+  // Both moves done, as a session killed while the game runs leaves them.
+  std::filesystem::rename(world.ModDir() + "/new", world.ModDir() + "/moved");
+  LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(Contains(look.out, "\"state\":\"leftovers\"")) << look.out;
+  LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+}

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/script_builder.h"
 #include "tests/support/text.h"
 
 namespace {
@@ -224,6 +225,35 @@ TEST_F(LetterCase, ADestinationMatchingSeveralEntriesExists) {
     EXPECT_EQ(world.Record(), "");
     ExpectBothDirectoriesAsBefore();
   }
+}
+
+// Known faults of the letter-case layer, found by the differential runs
+// (seeds 1899 and 100156); each test passes once its fault is mended.
+
+// A file named in other letters inside a folder that an earlier move of the
+// session puts in place is found only during staging: the plan keeps the
+// script's spelling, and the undo gives the file back under it, so the
+// game's data/a.txt comes back as data/A.TXT.
+TEST_F(LetterCase, DISABLED_AFileFoundInAFolderAnEarlierMovePutInPlaceGoesBackUnderItsOwnName) {
+  WriteFile(world.GameDir() + "/data/a.txt", "a");
+  WriteScript("game", FileElement("move", "game", "data", "mod", "data") +
+                          FileElement("move", "mod", "data/A.TXT", "game", "a.txt"));
+  LaunchOutcome run = world.Run({});
+  EXPECT_EQ(run.err, "");
+  ExpectBothDirectoriesAsBefore();
+}
+
+// Staging moves data.txt, spelled exactly, from beside DATA.TXT; the undo
+// then takes DATA.TXT for an existing destination and stops, leaving the
+// game modded, and vantor-check --restore sees both names taken and touches
+// nothing.
+TEST_F(LetterCase, DISABLED_AFileMovedFromBesideAnEntryOfItsNameInOtherLettersGoesBack) {
+  WriteFile(world.GameDir() + "/data.txt", "one");
+  WriteFile(world.GameDir() + "/DATA.TXT", "two");
+  WriteScript("game", FileElement("move", "game", "data.txt", "mod", "data.txt"));
+  LaunchOutcome run = world.Run({});
+  EXPECT_FALSE(Contains(run.err, "The undo stopped")) << run.err;
+  ExpectBothDirectoriesAsBefore();
 }
 
 }  // namespace
