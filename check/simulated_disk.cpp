@@ -11,15 +11,21 @@ namespace {
 const char kSeparators[] = "\\/";
 // The errors the Windows calls give for the same states.
 const int kNoEntry = 2, kExists = 80, kAccess = 5, kIsDirectory = 5, kNotDirectory = 3, kOtherVolume = 17,
-          kIntoItself = 32;
+          kIntoItself = 32, kFileNamedAsDirectory = 123, kFileCopiedAsDirectory = 123;
 #else
 const char kSeparators[] = "/";
 // A directory renamed below itself fails with EINVAL, which the launcher
 // takes for a file system without RENAME_NOREPLACE; linking it instead then
 // fails with EPERM.
+// A file renamed to a name with a separator after it fails with ENOTDIR; a
+// copy there finds no directory of that name to make its file in.
 const int kNoEntry = ENOENT, kExists = EEXIST, kAccess = EACCES, kIsDirectory = EISDIR, kNotDirectory = ENOTDIR,
-          kOtherVolume = EXDEV, kIntoItself = EPERM;
+          kOtherVolume = EXDEV, kIntoItself = EPERM, kFileNamedAsDirectory = ENOTDIR, kFileCopiedAsDirectory = ENOENT;
 #endif
+
+bool EndsWithSeparator(const std::string& path) {
+  return !path.empty() && std::string(kSeparators).find(path.back()) != std::string::npos;
+}
 
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && std::string(kSeparators).find(path.back()) != std::string::npos) path.pop_back();
@@ -83,7 +89,10 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
 
 EntryFacts SimulatedDisk::FactsAt(const std::string& path) const {
   const Node node = Find(path);
-  return node.exists ? FactsOf(node.origin) : EntryFacts{};
+  if (!node.exists) return EntryFacts{};
+  const EntryFacts facts = FactsOf(node.origin);
+  // A name with a separator after it names a directory or nothing.
+  return EndsWithSeparator(path) && !facts.directory ? EntryFacts{} : facts;
 }
 
 void SimulatedDisk::Place(const std::string& path, Node node) {
@@ -103,6 +112,7 @@ int SimulatedDisk::Create(const std::string& from, const std::string& to, bool d
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
+  if (EndsWithSeparator(to)) return kFileCopiedAsDirectory;
   if (!parent.writable) return kAccess;
   Place(to, Node{true, Find(from).origin, ++m_operations});
   return 0;
@@ -115,10 +125,11 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
+  if (source.fileSystem != parent.fileSystem) return kOtherVolume;
+  if (!source.directory && EndsWithSeparator(to)) return kFileNamedAsDirectory;
   const std::string fromKey = Key(from), toKey = Key(to);
   if (IsBelow(toKey, fromKey)) return kIntoItself;
   if (!parent.writable || !sourceParent.writable) return kAccess;
-  if (source.fileSystem != parent.fileSystem) return kOtherVolume;
   const Node moved = Find(from);
   // Nodes below a moved directory move with it.
   std::map<std::string, Node> below;
