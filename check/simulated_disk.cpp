@@ -11,16 +11,15 @@ namespace {
 const char kSeparators[] = "\\/";
 // The errors the Windows calls give for the same states.
 const int kNoEntry = 2, kExists = 80, kAccess = 5, kIsDirectory = 5, kNotDirectory = 3, kOtherVolume = 17,
-          kIntoItself = 32, kFileNamedAsDirectory = 123, kFileCopiedAsDirectory = 123;
+          kIntoItself = 32, kFileNamedAsDirectory = 123;
 #else
 const char kSeparators[] = "/";
 // A directory renamed below itself fails with EINVAL, which the launcher
 // takes for a file system without RENAME_NOREPLACE; linking it instead then
-// fails with EPERM.
-// A file renamed to a name with a separator after it fails with ENOTDIR; a
-// copy there finds no directory of that name to make its file in.
+// fails with EPERM. A file renamed to a name with a separator after it fails
+// with ENOTDIR.
 const int kNoEntry = ENOENT, kExists = EEXIST, kAccess = EACCES, kIsDirectory = EISDIR, kNotDirectory = ENOTDIR,
-          kOtherVolume = EXDEV, kIntoItself = EPERM, kFileNamedAsDirectory = ENOTDIR, kFileCopiedAsDirectory = ENOENT;
+          kOtherVolume = EXDEV, kIntoItself = EPERM, kFileNamedAsDirectory = ENOTDIR;
 #endif
 
 bool EndsWithSeparator(const std::string& path) {
@@ -112,7 +111,9 @@ int SimulatedDisk::Create(const std::string& from, const std::string& to, bool d
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
-  if (EndsWithSeparator(to)) return kFileCopiedAsDirectory;
+  // A copy to a name with a separator after it is made in the directory of
+  // that name, where there is none.
+  if (EndsWithSeparator(to)) return FactsAt(WithoutTrailingSeparators(to)).exists ? kNotDirectory : kNoEntry;
   if (!parent.writable) return kAccess;
   Place(to, Node{true, Find(from).origin, ++m_operations});
   return 0;
@@ -122,7 +123,8 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   const EntryFacts source = FactsAt(from), sourceParent = FactsAt(Parent(from));
   const EntryFacts parent = FactsAt(Parent(to));
   if (!source.exists) return kNoEntry;
-  if (Exists(to)) return kExists;
+  // A separator after the name takes nothing from what it names.
+  if (Exists(WithoutTrailingSeparators(to))) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
   if (source.fileSystem != parent.fileSystem) return kOtherVolume;

@@ -102,6 +102,13 @@ const Shape kShapes[] = {
               FileElement("copy", "game", "b.txt/", "game", "c.txt");
      },
      "game", false},
+    {"a directory moved onto a file, its name written with a separator after it",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/maps/a.map", "a");
+       WriteFile(w.GameDir() + "/maps", "a file");
+       return FileElement("move", "mod", "maps", "game", "maps/");
+     },
+     "game", false},
     {"a directory moved to a name written with a separator after it",
      [](GameWorld& w, const std::string&) {
        WriteFile(w.ModDir() + "/maps/a.map", "a");
