@@ -125,7 +125,8 @@ enum class LetterCase { any, asOnDisk };
 struct StepDraft {
   Method method;
   Side from, to;
-  std::string source, destination;  // on-disk paths, as far as the model knows
+  std::string source, destination;      // on-disk paths, as far as the model knows
+  bool destinationAsDirectory = false;  // written with a separator after it
 };
 
 struct Located {
@@ -226,7 +227,7 @@ class ScenarioMaker {
   }
 
   PlannedStep Step(Method method, bool last) {
-    StepDraft step{method, Side::game, Side::game, "", ""};
+    StepDraft step{method, Side::game, Side::game, "", "", false};
     std::tie(step.from, step.to) = Direction();
     if (!m_big.path.empty() && (last || m_dice.Chance(40))) {
       step.from = m_big.side;
@@ -238,10 +239,20 @@ class ScenarioMaker {
     }
     step.destination = PickDestination(step.to, step.source);
     const std::string problem = m_purpose == Purpose::verdict && m_dice.Chance(20) ? Inject(step) : "";
+    const bool directory = m_model.IsDirectory(step.from, step.source);
     Apply(method, {step.from, step.source}, {step.to, step.destination});
-    return {method, Written(step.from, step.source, SourceCase(method)), Written(step.to, step.destination, Case()),
-            problem};
+    PlannedStep planned{method, Written(step.from, step.source, SourceCase(method)),
+                        Written(step.to, step.destination, Case()), problem};
+    if (step.destinationAsDirectory) {
+      planned.destination.text += Separator();
+    } else if (directory && Case() == LetterCase::any && m_dice.Chance(25)) {
+      planned.source.text += Separator();
+      planned.destination.text += Separator();
+    }
+    return planned;
   }
+
+  std::string Separator() { return m_dice.Chance(50) ? "/" : "\\"; }
 
   LetterCase Case() const {
     return m_purpose == Purpose::kill && m_spelling == KillSpelling::asOnDisk ? LetterCase::asOnDisk : LetterCase::any;
@@ -299,7 +310,7 @@ class ScenarioMaker {
   // Makes the step fail, or likely fail, in one of the ways mod makers meet;
   // gives its name.
   std::string Inject(StepDraft& step) {
-    const int kinds = 12;
+    const int kinds = 13;
     for (int kind = m_dice.Below(kinds), tried = 0; tried < kinds; ++tried, kind = (kind + 1) % kinds) {
       const std::string problem = InjectKind(kind, step);
       if (!problem.empty()) return problem;
@@ -334,6 +345,10 @@ class ScenarioMaker {
         return BelowAFile(step);
       case 10:
         return UnwritableDirectory(step);
+      case 11:
+        if (m_model.IsDirectory(step.from, step.source)) return "";
+        step.destinationAsDirectory = true;
+        return "a file's destination written with a separator after it";
       default:
         return UnreadableSource(step);
     }
