@@ -127,11 +127,11 @@ Phase KillSession(const ScenarioWorld& world, const KillMoment& moment) {
   return KillOutright(world, running);
 }
 
-// VANTOR_DIFFERENTIAL_KILL_SPELLING=varied spells the steps' paths in any
-// letter case.
-KillSpelling KillSpellingWanted() {
-  const char* spelling = std::getenv("VANTOR_DIFFERENTIAL_KILL_SPELLING");
-  return spelling && std::string(spelling) == "varied" ? KillSpelling::varied : KillSpelling::asOnDisk;
+// VANTOR_DIFFERENTIAL_KILL_SCOPE=everything brings in what meets the
+// leftover judgement's known faults.
+KillScope KillScopeWanted() {
+  const char* scope = std::getenv("VANTOR_DIFFERENTIAL_KILL_SCOPE");
+  return scope && std::string(scope) == "everything" ? KillScope::everything : KillScope::clearOfKnownFaults;
 }
 
 // The first scenario from `seed` on whose session vantor-check says would
@@ -144,7 +144,7 @@ struct ReadyWorld {
 void MakeReadyWorld(std::uint64_t seed, ReadyWorld& ready) {
   Dice dice(seed);
   for (int attempt = 0; attempt < 20; ++attempt, seed = dice.Next()) {
-    ready.scenario = MakeScenario(seed, Purpose::kill, SecondFileSystemHere(), KillSpellingWanted());
+    ready.scenario = MakeScenario(seed, Purpose::kill, SecondFileSystemHere(), KillScopeWanted());
     ready.world.emplace(ready.scenario);
     if (ready.world->Usable() && ready.world->Check({}).exitCode == 0) return;
   }

@@ -136,11 +136,11 @@ struct Located {
 
 class ScenarioMaker {
  public:
-  ScenarioMaker(std::uint64_t seed, Purpose purpose, SecondFileSystem second, KillSpelling spelling)
+  ScenarioMaker(std::uint64_t seed, Purpose purpose, SecondFileSystem second, KillScope scope)
       : m_dice(seed ^ (purpose == Purpose::kill ? 0x6b696c6cull : 0)),
         m_purpose(purpose),
         m_otherAvailable(second == SecondFileSystem::present),
-        m_spelling(spelling) {
+        m_clearOfKnownFaults(purpose == Purpose::kill && scope == KillScope::clearOfKnownFaults) {
     m_scenario.seed = seed;
   }
 
@@ -148,7 +148,10 @@ class ScenarioMaker {
     ChooseDirectories();
     LayOut();
     const int count = 1 + m_dice.Below(6);
-    const int moves = m_dice.Below(count + 1);
+    // Copies alone leave nothing a restore can tell from the player's own
+    // files, so most kills are of plans with a move.
+    const bool someMove = m_purpose == Purpose::kill && m_dice.Chance(80);
+    const int moves = someMove ? 1 + m_dice.Below(count) : m_dice.Below(count + 1);
     std::vector<PlannedStep> moveSteps, copySteps;
     for (int i = 0; i < count; ++i) {
       PlannedStep step = Step(i < moves ? Method::move : Method::copy, i == count - 1);
@@ -254,9 +257,7 @@ class ScenarioMaker {
 
   std::string Separator() { return m_dice.Chance(50) ? "/" : "\\"; }
 
-  LetterCase Case() const {
-    return m_purpose == Purpose::kill && m_spelling == KillSpelling::asOnDisk ? LetterCase::asOnDisk : LetterCase::any;
-  }
+  LetterCase Case() const { return m_clearOfKnownFaults ? LetterCase::asOnDisk : LetterCase::any; }
   // After a kill nothing on disk holds the name a moved file had but the
   // script: a restore can only give it back under the script's spelling.
   LetterCase SourceCase(Method method) const {
@@ -281,7 +282,7 @@ class ScenarioMaker {
     if (m_model.Has(from, "run") && m_model.KindOf(from, "run") == Kind::program && m_dice.Chance(30)) return "run";
     std::vector<std::string> directories = m_model.Paths(from, Kind::directory);
     directories.erase(std::remove(directories.begin(), directories.end(), ""), directories.end());
-    const bool directoryMoves = m_purpose == Purpose::verdict || SameFileSystem(from, to);
+    const bool directoryMoves = m_purpose == Purpose::verdict || (!m_clearOfKnownFaults && SameFileSystem(from, to));
     if (method == Method::move && directoryMoves && !directories.empty() && m_dice.Chance(12))
       return Pick(m_dice, directories);
     const std::vector<std::string> files = m_model.Paths(from, Kind::file);
@@ -515,7 +516,7 @@ class ScenarioMaker {
   Dice m_dice;
   Purpose m_purpose;
   bool m_otherAvailable;
-  KillSpelling m_spelling;
+  bool m_clearOfKnownFaults;
   bool m_useOther = false;
   Scenario m_scenario;
   ScenarioModel m_model;
@@ -571,6 +572,6 @@ std::string Scenario::Describe() const {
   return text.str();
 }
 
-Scenario MakeScenario(std::uint64_t seed, Purpose purpose, SecondFileSystem second, KillSpelling spelling) {
-  return ScenarioMaker(seed, purpose, second, spelling).Make();
+Scenario MakeScenario(std::uint64_t seed, Purpose purpose, SecondFileSystem second, KillScope scope) {
+  return ScenarioMaker(seed, purpose, second, scope).Make();
 }

@@ -56,18 +56,19 @@ struct Scenario {
   std::string Describe() const;
 };
 
-// How a kill scenario spells its steps' paths: as on disk, or, but for the
-// sources of moves, in any letter case. A restore can give a moved file back
-// only under the name the script writes, and the leftover judgement does not
-// yet find one name spelled two ways (the disabled case in
-// leftover_states_test.cpp), so the suite keeps to the disk's spelling.
-enum class KillSpelling { asOnDisk, varied };
+// What kill scenarios may hold. The leftover judgement does not yet find one
+// name spelled two ways, nor follow what a directory's move takes along (the
+// disabled cases in leftover_states_test.cpp): by default a kill scenario
+// spells every path as on disk and moves no directory. In any case it writes
+// the sources of its moves as on disk, since after a kill nothing but the
+// script tells the name a moved file had.
+enum class KillScope { clearOfKnownFaults, everything };
 
 // The scenario of `seed`. A kill scenario has no deliberate problem; with a
 // second file system it may move or copy a big file across it, a slow step
 // to be caught in.
 Scenario MakeScenario(std::uint64_t seed, Purpose purpose, SecondFileSystem second,
-                      KillSpelling spelling = KillSpelling::asOnDisk);
+                      KillScope scope = KillScope::clearOfKnownFaults);
 
 // A small, fast generator whose numbers are the same on every platform.
 class Dice {

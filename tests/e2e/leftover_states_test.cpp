@@ -165,23 +165,42 @@ TEST(LeftoverStates, TheUsualPatternBeforeAnySessionIsClean) {
   }
 }
 
-// A known fault, found by the differential runs (seeds 300023, 300099,
-// 300224): the judgement compares the plan's names exactly, where the
-// launcher finds them without regard to letter case, so a move that takes, in
-// other letters, what an earlier move put in place leaves a state never
-// recognised, not even right after a kill during the game. Passes once that
-// is mended.
-TEST(LeftoverStates, DISABLED_AMoveTakingInOtherLettersWhatAnEarlierMovePutInPlaceIsRecognised) {
-  GameWorld world;
-  WriteFile(world.ModDir() + "/new", kModBytes);
-  world.WriteScript(ScriptWithFiles(
-      world.GameDir(), world.ModDir(),
-      FileElement("move", "mod", "new", "game", "N.txt") + FileElement("move", "game", "n.TXT", "mod", "moved")));
-  const TreeSnapshot before = SnapshotTree(world.Root());
-  // Both moves done, as a session killed while the game runs leaves them.
-  std::filesystem::rename(world.ModDir() + "/new", world.ModDir() + "/moved");
-  LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
-  EXPECT_TRUE(Contains(look.out, "\"state\":\"leftovers\"")) << look.out;
-  LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
-  EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+// Known faults, found by the differential runs: states a session killed
+// while the game runs leaves, which the judgement does not recognise, so
+// --restore touches nothing. Each row passes once its fault is mended.
+TEST(LeftoverStates, DISABLED_WhatAKillDuringTheGameLeavesIsRestored) {
+  auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
+  const struct {
+    const char* name;
+    std::string files;
+    std::function<void(const GameWorld&)> session;  // every step done
+  } cases[] = {
+      // Seeds 300023, 300099, 300224: the judgement compares names exactly,
+      // where the launcher finds them without regard to letter case.
+      {"a move taking, in other letters, what an earlier move put in place",
+       FileElement("move", "mod", "new", "game", "N.txt") + FileElement("move", "game", "n.TXT", "mod", "moved"),
+       [&](const GameWorld& w) { rename(w.ModDir() + "/new", w.ModDir() + "/moved"); }},
+      // Seeds 900060, 900130, 900336: undoing the directory's move does not
+      // take along, in the judgement's view, what an earlier move put in it.
+      {"a directory moved with what an earlier move put in it",
+       FileElement("move", "game", "a", "mod", "box/a") + FileElement("move", "mod", "box", "game", "box"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/box/a");
+         rename(w.ModDir() + "/box", w.GameDir() + "/box");
+       }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    GameWorld world;
+    WriteFile(world.GameDir() + "/a", "the game's a");
+    WriteFile(world.ModDir() + "/new", kModBytes);
+    std::filesystem::create_directories(world.ModDir() + "/box");
+    world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), test.files));
+    const TreeSnapshot before = SnapshotTree(world.Root());
+    test.session(world);
+    LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+    EXPECT_TRUE(Contains(look.out, "\"state\":\"leftovers\"")) << look.out;
+    LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+    EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+  }
 }
