@@ -156,6 +156,44 @@ struct KillTally {
   int restored = 0, untouched = 0, noReadyScenario = 0;
 };
 
+// The files before the session, as the kill left them and after the
+// restore that followed.
+struct KilledSession {
+  Phase phase;
+  TreeSnapshot before, left, after;
+  LaunchOutcome restore;
+};
+
+KilledSession KillAndRestore(const ScenarioWorld& world, const KillMoment& moment) {
+  KilledSession killed;
+  killed.before = world.Snapshot();
+  killed.phase = KillSession(world, moment);
+  killed.left = world.Snapshot();
+  killed.restore = world.Check({"--restore"});
+  killed.after = world.Snapshot();
+  return killed;
+}
+
+// False when the restore was wrong.
+bool JudgeRestore(const KilledSession& killed, const Scenario& scenario, KillTally& tally) {
+  ++tally.kills[killed.phase];
+  if (killed.after == killed.before) {
+    ++(killed.left == killed.before ? tally.untouched : tally.restored);
+    EXPECT_EQ(killed.restore.exitCode, 0) << "the files are back as before a session that would start";
+    return killed.restore.exitCode == 0;
+  }
+  if (killed.after == killed.left) {
+    ++tally.refusals[killed.phase];
+    const bool wrong = killed.phase == Phase::game && scenario.Moves() > 0;
+    EXPECT_FALSE(wrong) << "refused what a kill during the game leaves, with a move in place";
+    return !wrong;
+  }
+  ADD_FAILURE() << "the restore left the files neither as before the session nor as the kill left them:\n"
+                << "against before the session: " << SameTree(killed.after, killed.before).message()
+                << "\nagainst as the kill left them: " << SameTree(killed.after, killed.left).message();
+  return false;
+}
+
 // Kills the session of the case of `seed` and judges the restore; false
 // when it was wrong.
 bool RestoreAfterKill(std::uint64_t seed, KillTally& tally) {
@@ -165,33 +203,13 @@ bool RestoreAfterKill(std::uint64_t seed, KillTally& tally) {
     ++tally.noReadyScenario;
     return true;
   }
-  const ScenarioWorld& world = *ready.world;
   const KillMoment moment = ChooseMoment(seed, ready.scenario);
-  const TreeSnapshot before = world.Snapshot();
-  const Phase phase = KillSession(world, moment);
-  const TreeSnapshot left = world.Snapshot();
-  const LaunchOutcome restore = world.Check({"--restore"});
-  const TreeSnapshot after = world.Snapshot();
-  ++tally.kills[phase];
+  const KilledSession killed = KillAndRestore(*ready.world, moment);
   SCOPED_TRACE(ReplayLine(seed) + ready.scenario.Describe() + "aimed at " + PhaseName(moment.aim) + " after " +
                std::to_string(moment.changes) + " changes and " + std::to_string(moment.delayMicroseconds) +
-               " us; killed during " + PhaseName(phase) + "\nvantor-check --restore said:\n" + restore.out +
-               restore.err + "\nthe script:\n" + world.Script());
-  if (after == before) {
-    ++(left == before ? tally.untouched : tally.restored);
-    EXPECT_EQ(restore.exitCode, 0) << "the files are back as before a session that would start";
-    return restore.exitCode == 0;
-  }
-  if (after == left) {
-    ++tally.refusals[phase];
-    const bool wrong = phase == Phase::game && ready.scenario.Moves() > 0;
-    EXPECT_FALSE(wrong) << "refused what a kill during the game leaves, with a move in place";
-    return !wrong;
-  }
-  ADD_FAILURE() << "the restore left the files neither as before the session nor as the kill left them:\n"
-                << "against before the session: " << SameTree(after, before).message()
-                << "\nagainst as the kill left them: " << SameTree(after, left).message();
-  return false;
+               " us; killed during " + PhaseName(killed.phase) + "\nvantor-check --restore said:\n" +
+               killed.restore.out + killed.restore.err + "\nthe script:\n" + ready.world->Script());
+  return JudgeRestore(killed, ready.scenario, tally);
 }
 
 std::string Tallied(const std::map<Phase, int>& counts) {

@@ -43,6 +43,8 @@ inline std::string StoppedEarly(int failed) {
 // How to run the current test's case of `seed` alone.
 inline std::string ReplayLine(std::uint64_t seed) {
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  return "replay: VANTOR_DIFFERENTIAL_SEED=" + std::to_string(seed) +
+  const char* scope = std::getenv("VANTOR_DIFFERENTIAL_KILL_SCOPE");
+  return std::string("replay: ") + (scope ? "VANTOR_DIFFERENTIAL_KILL_SCOPE=" + std::string(scope) + " " : "") +
+         "VANTOR_DIFFERENTIAL_SEED=" + std::to_string(seed) +
          " VANTOR_DIFFERENTIAL_CASES=1 build/tests/e2e/vantor_e2e_tests --gtest_filter=Differential." + test + "\n";
 }
