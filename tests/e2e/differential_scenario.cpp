@@ -7,6 +7,8 @@
 #include <tuple>
 #include <utility>
 
+#include "tests/e2e/differential_model.h"
+
 namespace {
 
 using Kind = LaidEntry::Kind;
@@ -24,101 +26,27 @@ const char* SideName(Side side) {
   return "?";
 }
 
-std::string Folded(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Join(const std::string& directory, const std::string& name) {
-  return directory.empty() ? name : directory + "/" + name;
-}
-
-std::string ParentOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-bool IsBelow(const std::string& path, const std::string& directory) {
-  return path.size() > directory.size() && path.compare(0, directory.size(), directory) == 0 &&
-         path[directory.size()] == '/';
-}
-
 template <typename T>
 const T& Pick(Dice& dice, const std::vector<T>& items) {
   return items[static_cast<size_t>(dice.Below(static_cast<int>(items.size())))];
 }
 
-// The same name in other letters: one component, or now and then all, with
-// letters flipped at random and at least one flipped.
-std::string CaseVariant(Dice& dice, const std::string& path) {
-  std::string variant = path;
-  const bool everyComponent = dice.Chance(30);
-  const size_t start = everyComponent ? 0 : ParentOf(path).size();
-  for (size_t i = start; i < variant.size(); ++i)
-    if (std::isalpha(static_cast<unsigned char>(variant[i])) && dice.Chance(50))
-      variant[i] = static_cast<char>(std::isupper(static_cast<unsigned char>(variant[i]))
-                                         ? std::tolower(static_cast<unsigned char>(variant[i]))
-                                         : std::toupper(static_cast<unsigned char>(variant[i])));
-  for (size_t i = start; variant == path && i < variant.size(); ++i)
-    if (std::isalpha(static_cast<unsigned char>(variant[i])))
-      variant[i] = static_cast<char>(std::isupper(static_cast<unsigned char>(variant[i]))
-                                         ? std::tolower(static_cast<unsigned char>(variant[i]))
-                                         : std::toupper(static_cast<unsigned char>(variant[i])));
-  return variant;
+char FlippedCase(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return static_cast<char>(std::isupper(byte) ? std::tolower(byte) : std::toupper(byte));
 }
 
-// The sides' trees as the steps so far leave them, by on-disk path; "" is a
-// side's own directory. A rough model: it only steers the choices towards
-// steps that work, and the launcher alone says what does.
-class ScenarioModel {
- public:
-  void Add(Side side, const std::string& path, Kind kind) { m_trees[side][path] = kind; }
-  bool Has(Side side, const std::string& path) const { return m_trees.count(side) && m_trees.at(side).count(path); }
-  Kind KindOf(Side side, const std::string& path) const { return m_trees.at(side).at(path); }
-  bool IsDirectory(Side side, const std::string& path) const {
-    return Has(side, path) && KindOf(side, path) == Kind::directory;
-  }
-  // Whether some entry matches `path` without regard to letter case.
-  bool Taken(Side side, const std::string& path) const {
-    if (!m_trees.count(side)) return false;
-    for (const auto& [known, kind] : m_trees.at(side))
-      if (Folded(known) == Folded(path)) return true;
-    return false;
-  }
-  std::vector<std::string> Paths(Side side, Kind kind) const {
-    std::vector<std::string> paths;
-    if (m_trees.count(side))
-      for (const auto& [path, known] : m_trees.at(side))
-        if (known == kind) paths.push_back(path);
-    return paths;
-  }
-  std::vector<std::string> Entries(Side side) const {
-    std::vector<std::string> paths;
-    if (m_trees.count(side))
-      for (const auto& [path, kind] : m_trees.at(side))
-        if (!path.empty()) paths.push_back(path);
-    return paths;
-  }
-  // A move takes what is below a directory along.
-  void Move(Side from, const std::string& source, Side to, const std::string& destination) {
-    std::map<std::string, Kind>& tree = m_trees[from];
-    std::vector<std::pair<std::string, Kind>> moved;
-    for (auto entry = tree.begin(); entry != tree.end();) {
-      if (entry->first == source || IsBelow(entry->first, source)) {
-        moved.emplace_back(destination + entry->first.substr(source.size()), entry->second);
-        entry = tree.erase(entry);
-      } else {
-        ++entry;
-      }
-    }
-    for (const auto& [path, kind] : moved) m_trees[to][path] = kind;
-  }
-
- private:
-  std::map<Side, std::map<std::string, Kind>> m_trees;
-};
+// The same name in other letters: its last component, or now and then every
+// one, with letters flipped at random and at least one flipped.
+std::string CaseVariant(Dice& dice, const std::string& path) {
+  std::string variant = path;
+  const size_t start = dice.Chance(30) ? 0 : ParentOf(path).size();
+  for (size_t i = start; i < variant.size(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(variant[i])) && dice.Chance(50)) variant[i] = FlippedCase(variant[i]);
+  for (size_t i = start; variant == path && i < variant.size(); ++i)
+    if (std::isalpha(static_cast<unsigned char>(variant[i]))) variant[i] = FlippedCase(variant[i]);
+  return variant;
+}
 
 enum class LetterCase { any, asOnDisk };
 
