@@ -10,12 +10,21 @@ namespace {
 #ifdef _WIN32
 const char kSeparators[] = "\\/";
 // The errors the Windows calls give for the same states.
-const int kNoEntry = 2, kExists = 80, kAccess = 5, kIsDirectory = 5, kNotDirectory = 3, kOtherVolume = 17;
+const int kNoEntry = 2, kExists = 80, kAccess = 5, kIsDirectory = 5, kNotDirectory = 3, kOtherVolume = 17,
+          kIntoItself = 32, kFileNamedAsDirectory = 123;
 #else
 const char kSeparators[] = "/";
+// A directory renamed below itself fails with EINVAL, which the launcher
+// takes for a file system without RENAME_NOREPLACE; linking it instead then
+// fails with EPERM. A file renamed to a name with a separator after it fails
+// with ENOTDIR.
 const int kNoEntry = ENOENT, kExists = EEXIST, kAccess = EACCES, kIsDirectory = EISDIR, kNotDirectory = ENOTDIR,
-          kOtherVolume = EXDEV;
+          kOtherVolume = EXDEV, kIntoItself = EPERM, kFileNamedAsDirectory = ENOTDIR;
 #endif
+
+bool EndsWithSeparator(const std::string& path) {
+  return !path.empty() && std::string(kSeparators).find(path.back()) != std::string::npos;
+}
 
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && std::string(kSeparators).find(path.back()) != std::string::npos) path.pop_back();
@@ -101,7 +110,10 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
 
 EntryFacts SimulatedDisk::FactsAt(const std::string& path) const {
   const Node node = Find(path);
-  return node.exists ? DiskFacts(node.origin) : EntryFacts{};
+  if (!node.exists) return EntryFacts{};
+  const EntryFacts& facts = DiskFacts(node.origin);
+  // A name with a separator after it names a directory or nothing.
+  return EndsWithSeparator(path) && !facts.directory ? EntryFacts{} : facts;
 }
 
 std::string SimulatedDisk::OriginOf(const std::string& path) const {
@@ -126,6 +138,9 @@ int SimulatedDisk::Create(const std::string& from, const std::string& to, bool d
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
+  // A copy to a name with a separator after it is made in the directory of
+  // that name, where there is none.
+  if (EndsWithSeparator(to)) return FactsAt(WithoutTrailingSeparators(to)).exists ? kNotDirectory : kNoEntry;
   if (!PermitsAt(Parent(to), Permission::write)) return kAccess;
   Place(to, Node{true, Find(from).origin, ++m_operations});
   return 0;
@@ -135,14 +150,17 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   const EntryFacts source = FactsAt(from);
   const EntryFacts parent = FactsAt(Parent(to));
   if (!source.exists) return kNoEntry;
-  if (Exists(to)) return kExists;
+  // A separator after the name takes nothing from what it names.
+  if (Exists(WithoutTrailingSeparators(to))) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
-  if (!PermitsAt(Parent(to), Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
   if (source.fileSystem != parent.fileSystem) return kOtherVolume;
+  if (!source.directory && EndsWithSeparator(to)) return kFileNamedAsDirectory;
+  const std::string fromKey = Key(from), toKey = Key(to);
+  if (IsBelow(toKey, fromKey)) return kIntoItself;
+  if (!PermitsAt(Parent(to), Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
   const Node moved = Find(from);
   if (source.directory) m_directoriesChanged = true;
-  const std::string fromKey = Key(from), toKey = Key(to);
   // Nodes below a moved directory move with it.
   std::map<std::string, Node> below;
   for (auto node = m_nodes.upper_bound(fromKey); node != m_nodes.end() && IsBelow(node->first, fromKey);) {

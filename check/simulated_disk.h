@@ -16,7 +16,8 @@
 // from the disk itself. Each operation fails with the error the system would
 // give for the same state: a missing source, an existing destination, a
 // missing or read-only directory, a directory where a file must be, two file
-// systems for a rename.
+// systems for a rename, a directory renamed below itself, a file given a name
+// with a separator after it.
 class SimulatedDisk : public FileOps, public DiskView {
  public:
   int RenameNoReplace(const std::string& from, const std::string& to) override;

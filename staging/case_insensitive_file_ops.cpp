@@ -4,14 +4,37 @@
 #include "platform/system_error.h"
 #include "script/disk_names.h"
 
+namespace {
+
+bool SameIgnoringAsciiCase(const std::string& one, const std::string& other) {
+  if (one.size() != other.size()) return false;
+  for (size_t i = 0; i < one.size(); ++i) {
+    const char a = one[i] >= 'A' && one[i] <= 'Z' ? static_cast<char>(one[i] - 'A' + 'a') : one[i];
+    const char b = other[i] >= 'A' && other[i] <= 'Z' ? static_cast<char>(other[i] - 'A' + 'a') : other[i];
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string CaseInsensitiveFileOps::NameItCameFrom(const std::string& from, const std::string& to) const {
+  const auto moved = m_movedFrom.find(from);
+  return moved != m_movedFrom.end() && SameIgnoringAsciiCase(moved->second, to) ? moved->second : std::string();
+}
+
 template <typename Operation>
 int CaseInsensitiveFileOps::Create(const std::string& from, const std::string& to, bool removesSource,
                                    Operation operation) {
   // Where the file system matches names itself, there is nothing to find.
   if (FileSystemMatchesNames()) return operation(from, to);
   const std::string source = OnDiskPath(from, m_names);
-  const std::string destination = OnDiskPath(to, m_names);
-  if (MatchesSeveralEntries(destination, m_names)) return FileExistsError();
+  // A move undone: the file goes back under the name it had, which only
+  // exactly that name can keep it from.
+  std::string destination = NameItCameFrom(source, OnDiskPath(to, m_names));
+  const bool goingBack = !destination.empty();
+  if (!goingBack) destination = OnDiskPath(to, m_names);
+  if (!goingBack && MatchesSeveralEntries(destination, m_names)) return FileExistsError();
   const int error = operation(source, destination);
   if (error != 0) return error;
   if (removesSource) m_names.NoteRemoved(source);
@@ -21,7 +44,9 @@ int CaseInsensitiveFileOps::Create(const std::string& from, const std::string& t
 
 int CaseInsensitiveFileOps::RenameNoReplace(const std::string& from, const std::string& to) {
   return Create(from, to, true, [this](const std::string& source, const std::string& destination) {
-    return m_target.RenameNoReplace(source, destination);
+    const int error = m_target.RenameNoReplace(source, destination);
+    if (error == 0) Remember(source, destination);
+    return error;
   });
 }
 
@@ -33,8 +58,20 @@ int CaseInsensitiveFileOps::CopyNoReplace(const std::string& from, const std::st
 
 int CaseInsensitiveFileOps::CopyForMove(const std::string& from, const std::string& to) {
   return Create(from, to, false, [this](const std::string& source, const std::string& destination) {
-    return m_target.CopyForMove(source, destination);
+    const int error = m_target.CopyForMove(source, destination);
+    if (error == 0) Remember(source, destination);
+    return error;
   });
+}
+
+void CaseInsensitiveFileOps::Remember(const std::string& source, const std::string& destination) {
+  // A file put back is where it came from: nothing more to remember of it.
+  // Any other move, a later one in a chain included, is remembered.
+  const auto back = m_movedFrom.find(source);
+  if (back != m_movedFrom.end() && back->second == destination)
+    m_movedFrom.erase(back);
+  else
+    m_movedFrom[destination] = source;
 }
 
 int CaseInsensitiveFileOps::Remove(const std::string& path) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "platform/file_ops.h"
 #include "script/script_paths.h"
 
@@ -26,6 +29,16 @@ class CaseInsensitiveFileOps : public FileOps {
   template <typename Operation>
   int Create(const std::string& from, const std::string& to, bool removesSource, Operation operation);
 
+  // The name a file going from `from` to `to` takes: where a move of this
+  // session took it from there, the very name it had then, free again
+  // whatever else matches it in other letters; else none.
+  std::string NameItCameFrom(const std::string& from, const std::string& to) const;
+  // Notes that a move (or its copy) took the file at `source` to `destination`.
+  void Remember(const std::string& source, const std::string& destination);
+
   FileOps& m_target;
   DiskNameCache& m_names;
+  // Each file a move of this session put in place, on disk, and the name on
+  // disk it came from.
+  std::map<std::string, std::string> m_movedFrom;
 };

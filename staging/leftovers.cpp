@@ -19,9 +19,15 @@ std::string Folded(std::string path) {
   return path;
 }
 
+bool IsBelow(const std::string& folded, const std::string& directory) {
+  return folded.size() > directory.size() && folded.compare(0, directory.size(), directory) == 0 &&
+         (folded[directory.size()] == '/' || folded[directory.size()] == '\\');
+}
+
 // What undoing the steps newest first would find, without undoing anything:
-// each step judged done is set aside (a copy removed, a move put back). Names
-// are matched as the launcher's steps match them.
+// each step judged done is set aside (a copy removed, a move put back, a
+// moved directory with everything in it). Names are matched as the
+// launcher's steps match them.
 class UndoSimulation {
  public:
   explicit UndoSimulation(DiskNameCache& names) : m_names(names) {}
@@ -29,23 +35,53 @@ class UndoSimulation {
   bool Exists(const std::string& path) const {
     const auto known = m_state.find(Folded(path));
     if (known != m_state.end()) return known->second;
-    if (FileSystemMatchesNames()) return m_names.Exists(path);
-    const std::string onDisk = OnDisk(path);
+    bool gone = false;
+    const std::string real = RealPath(path, gone);
+    if (gone) return false;
+    if (FileSystemMatchesNames()) return m_names.Exists(real);
+    const std::string onDisk = OnDiskPath(real, m_names);
     return m_names.Exists(onDisk) || MatchesSeveralEntries(onDisk, m_names);
   }
-  // The entry the launcher would find for `path` on the disk itself.
+  // The entry on the disk itself that holds what `path` holds once the steps
+  // judged so far are undone.
   std::string OnDisk(const std::string& path) const {
-    return FileSystemMatchesNames() ? path : OnDiskPath(path, m_names);
+    bool gone = false;
+    const std::string real = RealPath(path, gone);
+    return FileSystemMatchesNames() ? real : OnDiskPath(real, m_names);
   }
   void Remove(const std::string& path) { m_state[Folded(path)] = false; }
   void MoveBack(const FilePair& pair) {
+    if (FactsOf(OnDisk(pair.destination)).directory) {
+      bool gone = false;
+      m_directoriesBack.push_back({Folded(pair.source), RealPath(pair.destination, gone)});
+    }
     m_state[Folded(pair.destination)] = false;
     m_state[Folded(pair.source)] = true;
   }
 
  private:
+  // Where a directory put back from `real` to `undone` leads: what lies
+  // below `undone` lies below `real` on the disk, and nothing is below
+  // `real` any more.
+  struct DirectoryBack {
+    std::string undone;  // folded
+    std::string real;
+  };
+
+  // `path` on the disk, through the directories put back, newest first;
+  // `gone` when a directory put back took it away.
+  std::string RealPath(const std::string& path, bool& gone) const {
+    const std::string folded = Folded(path);
+    for (auto back = m_directoriesBack.rbegin(); back != m_directoriesBack.rend(); ++back) {
+      if (IsBelow(folded, back->undone)) return back->real + path.substr(back->undone.size());
+      if (IsBelow(folded, Folded(back->real))) gone = true;
+    }
+    return path;
+  }
+
   DiskNameCache& m_names;
   std::map<std::string, bool> m_state;
+  std::vector<DirectoryBack> m_directoriesBack;
 };
 
 bool SameContent(const UndoSimulation& undo, const FilePair& pair) {

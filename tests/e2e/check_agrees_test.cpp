@@ -77,6 +77,44 @@ const Shape kShapes[] = {
               FileElement("copy", "mod", "b.txt", "game", "data/b.txt");
      },
      "game", false},
+    {"a directory moved below itself",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/maps/a.map", "a");
+       return FileElement("move", "mod", "maps", "mod", "Maps/inside");
+     },
+     "game", false},
+    {"a file copied to a name written as a directory's",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/a.txt", "a");
+       return FileElement("copy", "mod", "a.txt", "game", "a.txt/");
+     },
+     "game", false},
+    {"a file moved to a name written as a directory's",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/a.txt", "a");
+       return FileElement("move", "mod", "a.txt", "game", "a.txt\\");
+     },
+     "game", false},
+    {"a file copied from a name written as a directory's, which an earlier copy put in place",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/a.txt", "a");
+       return FileElement("copy", "mod", "a.txt", "game", "b.txt") +
+              FileElement("copy", "game", "b.txt/", "game", "c.txt");
+     },
+     "game", false},
+    {"a directory moved onto a file, its name written with a separator after it",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/maps/a.map", "a");
+       WriteFile(w.GameDir() + "/maps", "a file");
+       return FileElement("move", "mod", "maps", "game", "maps/");
+     },
+     "game", false},
+    {"a directory moved to a name written with a separator after it",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/maps/a.map", "a");
+       return FileElement("move", "mod", "maps/", "game", "maps/");
+     },
+     "game", true},
     {"a copy from a name an earlier move put in place, in other letters",
      [](GameWorld& w, const std::string&) {
        WriteFile(w.ModDir() + "/new.txt", "new");

@@ -259,3 +259,44 @@ TEST(LeftoverStates, AChainOfMovesThroughOneNameInOtherLettersIsRecognised) {
   EXPECT_EQ(restore.exitCode, 0) << restore.out;
   EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
 }
+
+// States a session killed while the game runs leaves, found by the
+// differential runs, which the judgement once did not recognise: a name
+// taken on in other letters, and a directory moved with what an earlier move
+// put in it.
+TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
+  auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
+  const struct {
+    const char* name;
+    std::string files;
+    std::function<void(const GameWorld&)> session;  // every step done
+  } cases[] = {
+      // The launcher finds names without regard to letter case, and so does
+      // the judgement.
+      {"a move taking, in other letters, what an earlier move put in place",
+       FileElement("move", "mod", "new", "game", "N.txt") + FileElement("move", "game", "n.TXT", "mod", "moved"),
+       [&](const GameWorld& w) { rename(w.ModDir() + "/new", w.ModDir() + "/moved"); }},
+      // Undoing the directory's move takes along what an earlier move put in
+      // it.
+      {"a directory moved with what an earlier move put in it",
+       FileElement("move", "game", "a", "mod", "box/a") + FileElement("move", "mod", "box", "game", "box"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/box/a");
+         rename(w.ModDir() + "/box", w.GameDir() + "/box");
+       }},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    GameWorld world;
+    WriteFile(world.GameDir() + "/a", "the game's a");
+    WriteFile(world.ModDir() + "/new", kModBytes);
+    std::filesystem::create_directories(world.ModDir() + "/box");
+    world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), test.files));
+    const TreeSnapshot before = SnapshotTree(world.Root());
+    test.session(world);
+    LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+    EXPECT_TRUE(Contains(look.out, "\"state\":\"leftovers\"")) << look.out;
+    LaunchOutcome restore = RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+    EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
+  }
+}

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/game_fixture.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/script_builder.h"
 #include "tests/support/text.h"
 
 namespace {
@@ -224,6 +225,30 @@ TEST_F(LetterCase, ADestinationMatchingSeveralEntriesExists) {
     EXPECT_EQ(world.Record(), "");
     ExpectBothDirectoriesAsBefore();
   }
+}
+
+// A file named in other letters inside a folder that an earlier move of the
+// session puts in place is found only during staging, while the plan keeps
+// the script's spelling: the undo gives it back under its own name all the
+// same (data/a.txt, not data/A.TXT).
+TEST_F(LetterCase, AFileFoundInAFolderAnEarlierMovePutInPlaceGoesBackUnderItsOwnName) {
+  WriteFile(world.GameDir() + "/data/a.txt", "a");
+  WriteScript("game", FileElement("move", "game", "data", "mod", "data") +
+                          FileElement("move", "mod", "data/A.TXT", "game", "a.txt"));
+  LaunchOutcome run = world.Run({});
+  EXPECT_EQ(run.err, "");
+  ExpectBothDirectoriesAsBefore();
+}
+
+// Staging moves data.txt, spelled exactly, from beside DATA.TXT: the undo
+// puts it back under its own name, which DATA.TXT does not take.
+TEST_F(LetterCase, AFileMovedFromBesideAnEntryOfItsNameInOtherLettersGoesBack) {
+  WriteFile(world.GameDir() + "/data.txt", "one");
+  WriteFile(world.GameDir() + "/DATA.TXT", "two");
+  WriteScript("game", FileElement("move", "game", "data.txt", "mod", "data.txt"));
+  LaunchOutcome run = world.Run({});
+  EXPECT_FALSE(Contains(run.err, "The undo stopped")) << run.err;
+  ExpectBothDirectoriesAsBefore();
 }
 
 }  // namespace
