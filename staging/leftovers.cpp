@@ -29,15 +29,22 @@ bool IsBelow(const std::string& folded, const std::string& directory) {
 // moved directory with everything in it). Names are matched as the
 // launcher's steps match them.
 class UndoSimulation {
+  // More directories put back inside each other than any plan holds.
+  static constexpr int kMostDirectoryHops = 64;
+
  public:
   explicit UndoSimulation(DiskNameCache& names) : m_names(names) {}
 
-  bool Exists(const std::string& path) const {
+  bool Exists(const std::string& path, int depth = 0) const {
     const auto known = m_state.find(Folded(path));
     if (known != m_state.end()) return known->second;
     bool gone = false;
     const std::string real = RealPath(path, gone);
-    if (gone) return false;
+    // A name reached through a directory put back is where that directory
+    // really is, which is not gone for it.
+    if (gone && depth == 0) return false;
+    // What a directory put back holds may itself have been moved by a step.
+    if (real != path && depth < kMostDirectoryHops) return Exists(real, depth + 1);
     if (FileSystemMatchesNames()) return m_names.Exists(real);
     const std::string onDisk = OnDiskPath(real, m_names);
     return m_names.Exists(onDisk) || MatchesSeveralEntries(onDisk, m_names);

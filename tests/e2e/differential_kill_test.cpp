@@ -127,11 +127,12 @@ Phase KillSession(const ScenarioWorld& world, const KillMoment& moment) {
   return KillOutright(world, running);
 }
 
-// VANTOR_DIFFERENTIAL_KILL_SCOPE=everything brings in what meets the
-// leftover judgement's known faults.
+// Every shape by default; VANTOR_DIFFERENTIAL_KILL_SCOPE=plain keeps to
+// paths spelled as on disk and no directory moved, to tell a fault of names
+// or directories from any other.
 KillScope KillScopeWanted() {
   const char* scope = std::getenv("VANTOR_DIFFERENTIAL_KILL_SCOPE");
-  return scope && std::string(scope) == "everything" ? KillScope::everything : KillScope::clearOfKnownFaults;
+  return scope && std::string(scope) == "plain" ? KillScope::plainNames : KillScope::everything;
 }
 
 // The first scenario from `seed` on whose session vantor-check says would

@@ -68,7 +68,7 @@ class ScenarioMaker {
       : m_dice(seed ^ (purpose == Purpose::kill ? 0x6b696c6cull : 0)),
         m_purpose(purpose),
         m_otherAvailable(second == SecondFileSystem::present),
-        m_clearOfKnownFaults(purpose == Purpose::kill && scope == KillScope::clearOfKnownFaults) {
+        m_plainNames(purpose == Purpose::kill && scope == KillScope::plainNames) {
     m_scenario.seed = seed;
   }
 
@@ -185,7 +185,7 @@ class ScenarioMaker {
 
   std::string Separator() { return m_dice.Chance(50) ? "/" : "\\"; }
 
-  LetterCase Case() const { return m_clearOfKnownFaults ? LetterCase::asOnDisk : LetterCase::any; }
+  LetterCase Case() const { return m_plainNames ? LetterCase::asOnDisk : LetterCase::any; }
   // After a kill nothing on disk holds the name a moved file had but the
   // script: a restore can only give it back under the script's spelling.
   LetterCase SourceCase(Method method) const {
@@ -210,7 +210,7 @@ class ScenarioMaker {
     if (m_model.Has(from, "run") && m_model.KindOf(from, "run") == Kind::program && m_dice.Chance(30)) return "run";
     std::vector<std::string> directories = m_model.Paths(from, Kind::directory);
     directories.erase(std::remove(directories.begin(), directories.end(), ""), directories.end());
-    const bool directoryMoves = m_purpose == Purpose::verdict || (!m_clearOfKnownFaults && SameFileSystem(from, to));
+    const bool directoryMoves = m_purpose == Purpose::verdict || (!m_plainNames && SameFileSystem(from, to));
     if (method == Method::move && directoryMoves && !directories.empty() && m_dice.Chance(12))
       return Pick(m_dice, directories);
     const std::vector<std::string> files = m_model.Paths(from, Kind::file);
@@ -444,7 +444,7 @@ class ScenarioMaker {
   Dice m_dice;
   Purpose m_purpose;
   bool m_otherAvailable;
-  bool m_clearOfKnownFaults;
+  bool m_plainNames;
   bool m_useOther = false;
   Scenario m_scenario;
   ScenarioModel m_model;

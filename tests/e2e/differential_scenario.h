@@ -62,13 +62,13 @@ struct Scenario {
 // spells every path as on disk and moves no directory. In any case it writes
 // the sources of its moves as on disk, since after a kill nothing but the
 // script tells the name a moved file had.
-enum class KillScope { clearOfKnownFaults, everything };
+enum class KillScope { plainNames, everything };
 
 // The scenario of `seed`. A kill scenario has no deliberate problem; with a
 // second file system it may move or copy a big file across it, a slow step
 // to be caught in.
 Scenario MakeScenario(std::uint64_t seed, Purpose purpose, SecondFileSystem second,
-                      KillScope scope = KillScope::clearOfKnownFaults);
+                      KillScope scope = KillScope::plainNames);
 
 // A small, fast generator whose numbers are the same on every platform.
 class Dice {
