@@ -105,9 +105,11 @@ class VacatedNames {
   }
   // Whether a move before the one numbered `earlierThan` (from 0) takes its
   // file away from `path`.
-  bool ByMoveBefore(const std::string& path, size_t earlierThan) const {
+  bool ByMoveBefore(const std::string& path, size_t earlierThan) const { return FirstMoveFrom(path) < earlierThan; }
+  // The first move (from 0) that takes its file from `path`; npos for none.
+  size_t FirstMoveFrom(const std::string& path) const {
     const auto first = m_firstMoveFrom.find(Folded(path));
-    return first != m_firstMoveFrom.end() && first->second < earlierThan;
+    return first == m_firstMoveFrom.end() ? std::string::npos : first->second;
   }
 
  private:
@@ -130,22 +132,40 @@ bool OnTwoFileSystems(const UndoSimulation& undo, const FilePair& pair) {
   return FactsOf(undo.OnDisk(pair.source)).fileSystem != FactsOf(undo.OnDisk(pair.destination)).fileSystem;
 }
 
+const char kBothExist[] = "its source and destination both exist";
+
 LeftoverStep JudgeMove(const FilePair& pair, int index, const VacatedNames& vacated, UndoSimulation& undo,
-                       bool& cutShort) {
+                       bool& cutShort, bool& bothInVacatedName) {
   LeftoverStep step{StepMethod::move, index, false, ""};
   cutShort = false;
   const bool source = undo.Exists(pair.source), destination = undo.Exists(pair.destination);
+  bothInVacatedName = source && destination;
   step.done = !source && destination;
   if (step.done) {
     undo.MoveBack(pair);
   } else if (source && destination && !vacated.ByMoveBefore(pair.destination, static_cast<size_t>(index))) {
     cutShort = OnTwoFileSystems(undo, pair) && SameContent(undo, pair);
+    bothInVacatedName = false;
     if (cutShort)
       undo.Remove(pair.destination);
     else
-      step.note = "its source and destination both exist";
+      step.note = kBothExist;
   }
   return step;
+}
+
+// A move that is not done though its destination holds a file, in a name an
+// earlier move vacates, leaves that earlier move finding its own source
+// taken. The fault is the later move's: something stands at its source,
+// where the file at its destination must return.
+void BlameWhereTheFileCannotReturn(const FileList& moves, const VacatedNames& vacated,
+                                   const std::vector<size_t>& bothInVacatedName, std::vector<LeftoverStep>& steps) {
+  for (const size_t later : bothInVacatedName) {
+    const size_t earlier = vacated.FirstMoveFrom(moves[later].destination);
+    if (earlier >= later || steps[earlier].note != kBothExist) continue;
+    steps[earlier].note.clear();
+    steps[later].note = "its source holds a file, where the file at its destination must return";
+  }
 }
 
 // The number of leading done steps, when no later step is done; -1 otherwise.
@@ -204,11 +224,14 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, Dis
   for (size_t j = copies.size(); j-- > 0;)
     report.steps[moves.size() + j] = JudgeCopy(copies[j], static_cast<int>(j), vacated, moves.size(), undo);
   std::vector<int> cutShort;
+  std::vector<size_t> bothInVacatedName;
   for (size_t i = moves.size(); i-- > 0;) {
-    bool cut = false;
-    report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), vacated, undo, cut);
+    bool cut = false, both = false;
+    report.steps[i] = JudgeMove(moves[i], static_cast<int>(i), vacated, undo, cut, both);
     if (cut) cutShort.push_back(static_cast<int>(i));
+    if (both && !report.steps[i].done) bothInVacatedName.push_back(i);
   }
+  BlameWhereTheFileCannotReturn(moves, vacated, bothInVacatedName, report.steps);
 
   const int movesDone = DonePrefix(report.steps, 0, moves.size());
   const int copiesDone = CopiesDone(report.steps, moves.size(), report.steps.size());

@@ -300,3 +300,29 @@ TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
     EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before)) << restore.out;
   }
 }
+
+// The game's file moved aside, the mod's moved into its name, and then a
+// file put where the mod's must return: the note is move 2's, whose way
+// back is taken, not move 1's.
+TEST(LeftoverStates, TheNoteNamesTheMoveWhoseWayBackIsTaken) {
+  GameWorld world;
+  WriteFile(world.GameDir() + "/x", "the game's x");
+  WriteFile(world.ModDir() + "/new", "the mod's x");
+  world.WriteScript(ScriptWithFiles(
+      world.GameDir(), world.ModDir(),
+      FileElement("move", "game", "x", "mod", "x.bak") + FileElement("move", "mod", "new", "game", "x")));
+  std::filesystem::rename(world.GameDir() + "/x", world.ModDir() + "/x.bak");
+  std::filesystem::rename(world.ModDir() + "/new", world.GameDir() + "/x");
+  WriteFile(world.ModDir() + "/new", "something else");
+  const TreeSnapshot left = SnapshotTree(world.Root());
+
+  LaunchOutcome look = RunLauncher({.args = {"--json"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(Contains(look.out, "\"state\":\"unrecognised\"")) << look.out;
+  EXPECT_TRUE(Contains(look.out, "{\"method\":\"move\",\"index\":0,\"done\":false,\"note\":\"\"}")) << look.out;
+  EXPECT_TRUE(Contains(look.out,
+                       "{\"method\":\"move\",\"index\":1,\"done\":false,\"note\":\"its source holds a file, "
+                       "where the file at its destination must return\"}"))
+      << look.out;
+  RunLauncher({.args = {"--restore"}, .cwd = world.Cwd(), .program = CheckPath()});
+  EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), left));
+}
