@@ -36,16 +36,12 @@ bool SameBytes(int first, int second, off_t size) {
 
 }  // namespace
 
-// One stat for an entry that is there; lstat only to tell a dangling link
-// from nothing.
+// One lstat, and a stat only to follow a symbolic link.
 EntryFacts FactsOf(const std::string& path) {
   EntryFacts facts;
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    facts.exists = lstat(path.c_str(), &info) == 0;
-    return facts;
-  }
-  facts.exists = true;
+  facts.exists = lstat(path.c_str(), &info) == 0;
+  if (!facts.exists || (S_ISLNK(info.st_mode) && stat(path.c_str(), &info) != 0)) return facts;
   facts.directory = S_ISDIR(info.st_mode);
   facts.regular = S_ISREG(info.st_mode);
   facts.fileSystem = static_cast<unsigned long long>(info.st_dev);
