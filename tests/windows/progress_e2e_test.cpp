@@ -14,26 +14,6 @@
 
 namespace {
 
-using Tree = std::map<std::string, std::string>;
-
-void AddTree(const std::string& directory, const std::string& prefix, Tree& tree) {
-  for (const std::string& name : NamesIn(directory)) {
-    const std::string path = directory + "\\" + name;
-    if (GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
-      tree[prefix + name + "\\"] = "<folder>";
-      AddTree(path, prefix + name + "\\", tree);
-    } else {
-      tree[prefix + name] = ReadFileText(path);
-    }
-  }
-}
-
-Tree Snapshot(const std::string& directory) {
-  Tree tree;
-  AddTree(directory, "", tree);
-  return tree;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

@@ -16,39 +16,8 @@
 
 namespace {
 
-using Tree = std::map<std::string, std::string>;
-
 // Below the message of a session that went wrong: what became of the game.
 const char kNotStartedParagraph[] = "\n\nThe game was not started, and its files are as they were before.";
-
-// A file as a snapshot keeps it: its content, or for a program its size and
-// a hash, which keep failure reports readable.
-std::string Fingerprint(const std::string& content) {
-  if (content.size() <= 256) return content;
-  std::uint64_t hash = 14695981039346656037u;
-  for (const unsigned char c : content) hash = (hash ^ c) * 1099511628211u;
-  return "<" + std::to_string(content.size()) + " bytes, hash " + std::to_string(hash) + ">";
-}
-
-// Every file below `directory` with its content, and every folder, by its
-// path relative to `directory`.
-void AddTree(const std::string& directory, const std::string& prefix, Tree& tree) {
-  for (const std::string& name : NamesIn(directory)) {
-    const std::string path = directory + "\\" + name;
-    if (GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) {
-      tree[prefix + name + "\\"] = "<folder>";
-      AddTree(path, prefix + name + "\\", tree);
-    } else {
-      tree[prefix + name] = Fingerprint(ReadFileText(path));
-    }
-  }
-}
-
-Tree Snapshot(const std::string& directory) {
-  Tree tree;
-  AddTree(directory, "", tree);
-  return tree;
-}
 
 // A game folder with a space in its name, so that the game's path is quoted,
 // and a mod folder. The mod moves the game's config.ini aside, copies its own

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,9 @@ void SaveShortcut(const std::string& path, const std::string& target);
 // Starts `commandLine` and waits at most `milliseconds` for it to end;
 // whether it ended. One that did not is ended.
 bool RunsToEnd(const std::wstring& commandLine, int milliseconds);
+
+// Every file below a folder with its content (for one over 256 bytes, its
+// size and a hash, which keep failure reports readable), and every folder as
+// "<folder>", by its path relative to that folder.
+using Tree = std::map<std::string, std::string>;
+Tree Snapshot(const std::string& directory);
