@@ -21,6 +21,13 @@ class CollectedLog : public wxLog {
     return taken;
   }
 
+  // The same as one text, the messages joined by "; ".
+  std::string TakeJoined() {
+    std::string text;
+    for (const std::string& message : Take()) text += (text.empty() ? "" : "; ") + message;
+    return text;
+  }
+
  protected:
   void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override {
     m_messages.push_back(message.utf8_string());

@@ -4,6 +4,7 @@
 
 #include "check/simulated_disk.h"
 #include "launch/launch_game.h"
+#include "platform/path_syntax.h"
 #include "script/mode_table.h"
 #include "script/written_files.h"
 #include "staging/case_insensitive_file_ops.h"
@@ -24,21 +25,6 @@ void WrittenSteps(const xmlDoc* document, std::vector<WrittenStep>& moves, std::
   }
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
-// Whether `path` lies inside `directory`, both as ResolvePath gives them.
-bool IsBelow(const std::string& path, const std::string& directory) {
-  std::string prefix = directory;
-  while (!prefix.empty() && IsSeparator(prefix.back())) prefix.pop_back();
-  return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 && IsSeparator(path[prefix.size()]);
-}
-
-std::string Joined(const std::vector<std::string>& messages) {
-  std::string text;
-  for (const std::string& message : messages) text += (text.empty() ? "" : "; ") + message;
-  return text;
-}
-
 // Runs each step of the plan as the launcher would, over the simulation, and
 // notes what it meets.
 class StepJudge {
@@ -55,11 +41,11 @@ class StepJudge {
       step.notes.push_back({StepFinding::acrossFileSystems, ""});
     m_log.Take();
     const bool done = method == StepMethod::move ? MoveFile(m_files, pair) : CopyFile(m_files, pair);
-    const std::vector<std::string> messages = m_log.Take();
+    const std::string messages = m_log.TakeJoined();
     if (done)
       m_stepByOperation[m_disk.Operations()] = number;
     else
-      step.notes.push_back(WhyItFails(pair, Joined(messages)));
+      step.notes.push_back(WhyItFails(pair, messages));
     return step;
   }
 
@@ -87,7 +73,7 @@ class StepJudge {
     const std::string asWritten = PathAsWritten(written.text, base);
     if (asWritten != path)
       step.notes.push_back({StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
-    if (!IsBelow(path, m_report.gameDirectory) && !IsBelow(path, m_report.modDirectory))
+    if (!IsInsideDirectory(path, m_report.gameDirectory) && !IsInsideDirectory(path, m_report.modDirectory))
       step.notes.push_back({StepFinding::outsideGameAndMod, which});
   }
 

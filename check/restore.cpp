@@ -5,12 +5,6 @@
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& messages) {
-  std::string text;
-  for (const std::string& message : messages) text += (text.empty() ? "" : "; ") + message;
-  return text;
-}
-
 // Lists each undo step as it is taken; a step counts as done once the next
 // one begins.
 class RestoreRecorder : public StagingWatch {
@@ -50,7 +44,7 @@ RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, co
     report.actions.back().ok = RemoveFile(files, temporary);
     if (!report.actions.back().ok) {
       report.ok = false;
-      report.actions.back().message = Joined(log.Take());
+      report.actions.back().message = log.TakeJoined();
       return report;
     }
   }
@@ -65,13 +59,13 @@ RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, co
     report.actions.push_back({"remove", duplicate, "", false, "", ""});
     if (!RemoveFile(files, duplicate)) {
       report.ok = false;
-      report.actions.back().message = Joined(log.Take());
+      report.actions.back().message = log.TakeJoined();
       return report;
     }
   }
   report.ok = RollBackStaging(moves, copies, left, files, &recorder);
   if (report.actions.empty()) return report;
   report.actions.back().ok = report.ok;
-  if (!report.ok) report.actions.back().message = Joined(log.Take());
+  if (!report.ok) report.actions.back().message = log.TakeJoined();
   return report;
 }

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "platform/long_names.h"
+#include "platform/path_syntax.h"
+#include "script/disk_names.h"
 
 namespace {
 
@@ -34,11 +36,8 @@ std::string WithoutTrailingSeparators(std::string path) {
 // Where the file system matches names without regard to letter case, so does
 // the simulation.
 std::string Key(const std::string& path) {
-  std::string key = WithoutTrailingSeparators(path);
-  if (FileSystemMatchesNames())
-    for (char& c : key)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
+  const std::string key = WithoutTrailingSeparators(path);
+  return FileSystemMatchesNames() ? FoldedAscii(key) : key;
 }
 
 std::string Parent(const std::string& path) {
@@ -52,11 +51,6 @@ std::string Parent(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const std::string trimmed = WithoutTrailingSeparators(path);
   return trimmed.substr(trimmed.find_last_of(kSeparators) + 1);
-}
-
-bool IsBelow(const std::string& key, const std::string& directoryKey) {
-  return key.size() > directoryKey.size() && key.compare(0, directoryKey.size(), directoryKey) == 0 &&
-         std::string(kSeparators).find(key[directoryKey.size()]) != std::string::npos;
 }
 
 }  // namespace
@@ -124,7 +118,7 @@ std::string SimulatedDisk::OriginOf(const std::string& path) const {
 void SimulatedDisk::Place(const std::string& path, Node node) {
   const std::string key = Key(path);
   // What an earlier step put below a directory goes with it.
-  for (auto below = m_nodes.upper_bound(key); below != m_nodes.end() && IsBelow(below->first, key);)
+  for (auto below = m_nodes.upper_bound(key); below != m_nodes.end() && IsInsideDirectory(below->first, key);)
     below = m_nodes.erase(below);
   m_nodes[key] = std::move(node);
 }
@@ -157,13 +151,13 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   if (source.fileSystem != parent.fileSystem) return kOtherVolume;
   if (!source.directory && EndsWithSeparator(to)) return kFileNamedAsDirectory;
   const std::string fromKey = Key(from), toKey = Key(to);
-  if (IsBelow(toKey, fromKey)) return kIntoItself;
+  if (IsInsideDirectory(toKey, fromKey)) return kIntoItself;
   if (!PermitsAt(Parent(to), Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
   const Node moved = Find(from);
   if (source.directory) m_directoriesChanged = true;
   // Nodes below a moved directory move with it.
   std::map<std::string, Node> below;
-  for (auto node = m_nodes.upper_bound(fromKey); node != m_nodes.end() && IsBelow(node->first, fromKey);) {
+  for (auto node = m_nodes.upper_bound(fromKey); node != m_nodes.end() && IsInsideDirectory(node->first, fromKey);) {
     below[toKey + node->first.substr(fromKey.size())] = node->second;
     node = m_nodes.erase(node);
   }
@@ -194,7 +188,7 @@ std::vector<std::string> SimulatedDisk::EntryNames(const std::string& directory)
   // The names of the listing as the steps left them. Keys fold letter case
   // only where the file system does, and then the disk's names are kept.
   const std::string key = Key(directory);
-  for (auto child = m_nodes.upper_bound(key); child != m_nodes.end() && IsBelow(child->first, key); ++child) {
+  for (auto child = m_nodes.upper_bound(key); child != m_nodes.end() && IsInsideDirectory(child->first, key); ++child) {
     if (child->first.find_first_of(kSeparators, key.size() + 1) != std::string::npos) continue;
     const std::string name = NameOf(child->first);
     for (auto known = names.begin(); known != names.end();)

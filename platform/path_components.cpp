@@ -30,3 +30,11 @@ std::string CurrentDirectoryForPaths() {
   // into it, where nothing can be found or made, rather than anywhere else.
   return CurrentDirectory(directory) == 0 ? directory : UnnamedCurrentDirectory();
 }
+
+bool IsInsideDirectoryWith(const std::string& path, const std::string& directory, const char* separators) {
+  const std::string separator = separators;
+  size_t length = directory.size();
+  while (length > 0 && separator.find(directory[length - 1]) != std::string::npos) --length;
+  return path.size() > length && path.compare(0, length, directory, 0, length) == 0 &&
+         separator.find(path[length]) != std::string::npos;
+}

@@ -22,5 +22,9 @@ std::string DrivePrefix(const std::string& text);
 // file: it has no components, ends with a separator, or ends with "." or "..".
 bool TextNamesDirectory(const std::string& text, const std::vector<std::string>& own);
 
+// IsInsideDirectory (platform/path_syntax.h) with the separators the
+// platform's paths use.
+bool IsInsideDirectoryWith(const std::string& path, const std::string& directory, const char* separators);
+
 // The current directory that relative paths are resolved in.
 std::string CurrentDirectoryForPaths();

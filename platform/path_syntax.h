@@ -35,3 +35,9 @@ SplitPath AbsoluteSplitPath(const std::string& text, const std::string& base);
 // a directory, or a path with no components, ends with a separator. "/" on
 // Linux, "\" on Windows.
 std::string FullPathText(const SplitPath& path);
+
+// Whether `path` lies inside `directory` (both absolute, as ResolvePath gives
+// them; separators after `directory` do not count): it starts with it and a
+// separator by the platform's rules ("/" on Linux, where "\" belongs to a
+// name; both on Windows).
+bool IsInsideDirectory(const std::string& path, const std::string& directory);

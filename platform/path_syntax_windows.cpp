@@ -92,3 +92,7 @@ std::string FullPathText(const SplitPath& path) {
   if (path.components.empty() || path.directory) text += '\\';
   return text;
 }
+
+bool IsInsideDirectory(const std::string& path, const std::string& directory) {
+  return IsInsideDirectoryWith(path, directory, "\\/");
+}

@@ -56,11 +56,6 @@ const std::string* NameOnDisk(const std::vector<std::string>& entries, const std
   return range.second - range.first == 1 ? &*range.first : nullptr;
 }
 
-std::string FoldedAscii(std::string text) {
-  for (char& c : text) c = static_cast<char>(AsciiLower(c));
-  return text;
-}
-
 std::string WithoutTrailingSeparators(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -78,6 +73,11 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 
 }  // namespace
+
+std::string FoldedAscii(std::string text) {
+  for (char& c : text) c = static_cast<char>(AsciiLower(c));
+  return text;
+}
 
 const std::vector<std::string>& DiskNameCache::Entries(const std::string& directory) {
   const auto [listing, added] = m_listings.try_emplace(directory);

@@ -62,6 +62,10 @@ class DiskNameCache {
   std::set<std::pair<std::string, std::string>> m_directoriesByFoldedKey;
 };
 
+// `text` with its ASCII letters in lower case: the form in which two names
+// the launcher takes for the same without regard to letter case are equal.
+std::string FoldedAscii(std::string text);
+
 // Gives the components of an absolute path (root first, no empty, "." or ".."
 // components) the names they have on disk. A component that exists as written
 // is kept; one that does not is replaced by the single entry of its directory

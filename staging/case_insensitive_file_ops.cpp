@@ -4,23 +4,9 @@
 #include "platform/system_error.h"
 #include "script/disk_names.h"
 
-namespace {
-
-bool SameIgnoringAsciiCase(const std::string& one, const std::string& other) {
-  if (one.size() != other.size()) return false;
-  for (size_t i = 0; i < one.size(); ++i) {
-    const char a = one[i] >= 'A' && one[i] <= 'Z' ? static_cast<char>(one[i] - 'A' + 'a') : one[i];
-    const char b = other[i] >= 'A' && other[i] <= 'Z' ? static_cast<char>(other[i] - 'A' + 'a') : other[i];
-    if (a != b) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string CaseInsensitiveFileOps::NameItCameFrom(const std::string& from, const std::string& to) const {
   const auto moved = m_movedFrom.find(from);
-  return moved != m_movedFrom.end() && SameIgnoringAsciiCase(moved->second, to) ? moved->second : std::string();
+  return moved != m_movedFrom.end() && FoldedAscii(moved->second) == FoldedAscii(to) ? moved->second : std::string();
 }
 
 template <typename Operation>
@@ -31,10 +17,10 @@ int CaseInsensitiveFileOps::Create(const std::string& from, const std::string& t
   const std::string source = OnDiskPath(from, m_names);
   // A move undone: the file goes back under the name it had, which only
   // exactly that name can keep it from.
-  std::string destination = NameItCameFrom(source, OnDiskPath(to, m_names));
-  const bool goingBack = !destination.empty();
-  if (!goingBack) destination = OnDiskPath(to, m_names);
-  if (!goingBack && MatchesSeveralEntries(destination, m_names)) return FileExistsError();
+  const std::string found = OnDiskPath(to, m_names);
+  const std::string cameFrom = NameItCameFrom(source, found);
+  const std::string& destination = cameFrom.empty() ? found : cameFrom;
+  if (cameFrom.empty() && MatchesSeveralEntries(destination, m_names)) return FileExistsError();
   const int error = operation(source, destination);
   if (error != 0) return error;
   if (removesSource) m_names.NoteRemoved(source);

@@ -8,21 +8,13 @@
 #include "platform/disk_view.h"
 #include "platform/file_ops.h"
 #include "platform/long_names.h"
+#include "platform/path_syntax.h"
 
 namespace {
 
 // A path as the session's steps name it: without regard to ASCII letter
 // case, as the launcher's letter-case layer finds names.
-std::string Folded(std::string path) {
-  for (char& c : path)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return path;
-}
-
-bool IsBelow(const std::string& folded, const std::string& directory) {
-  return folded.size() > directory.size() && folded.compare(0, directory.size(), directory) == 0 &&
-         (folded[directory.size()] == '/' || folded[directory.size()] == '\\');
-}
+std::string Folded(const std::string& path) { return FoldedAscii(path); }
 
 // What undoing the steps newest first would find, without undoing anything:
 // each step judged done is set aside (a copy removed, a move put back, a
@@ -80,8 +72,8 @@ class UndoSimulation {
   std::string RealPath(const std::string& path, bool& gone) const {
     const std::string folded = Folded(path);
     for (auto back = m_directoriesBack.rbegin(); back != m_directoriesBack.rend(); ++back) {
-      if (IsBelow(folded, back->undone)) return back->real + path.substr(back->undone.size());
-      if (IsBelow(folded, Folded(back->real))) gone = true;
+      if (IsInsideDirectory(folded, back->undone)) return back->real + path.substr(back->undone.size());
+      if (IsInsideDirectory(folded, Folded(back->real))) gone = true;
     }
     return path;
   }
