@@ -12,6 +12,7 @@
 #include "check/run_check.h"
 #include "check/text_output.h"
 #include "platform/process_arguments.h"
+#include "platform/process_setup.h"
 #include "platform/terminal.h"
 #include "script/xml_library.h"
 
@@ -24,6 +25,8 @@ bool ColourWanted() { return StandardOutputIsTerminal() && std::getenv("NO_COLOR
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Shortcuts in path texts are read as the launcher reads them.
+  const ProcessSetUp setUp;
   UseUtf8Output();
   // On Windows the arguments come from the wide command line, as the
   // launcher's do, so that every letter of a path survives.

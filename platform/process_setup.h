@@ -1,11 +1,12 @@
 #pragma once
 
-// What the launcher's process sets up for itself before the toolkit starts,
-// for as long as the object lives. On Windows: the system shows no box of
-// its own for a critical error or a file it cannot open (the launcher
-// reports its failures itself; the game gets those boxes back), and COM is
-// initialised, apartment-threaded, for reading shell shortcuts on the main
-// thread. Nothing on Linux. Only one may live at a time.
+// What the launcher's and vantor-check's processes set up for themselves
+// before the toolkit starts, for as long as the object lives. On Windows: the
+// system shows no box of its own for a critical error or a file it cannot
+// open (the launcher reports its failures itself; the game gets those boxes
+// back), and COM is initialised, apartment-threaded, for reading shell
+// shortcuts on the main thread. On Linux: the memory allocator frees many
+// small blocks without a later pause. Only one may live at a time.
 class ProcessSetUp {
  public:
   ProcessSetUp();
