@@ -6,11 +6,16 @@ bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 void AppendPathComponents(const std::string& text, size_t start, const char* separators,
                           std::vector<std::string>& components) {
-  while (start <= text.size()) {
-    size_t end = text.find_first_of(separators, start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) components.push_back(text.substr(start, end - start));
-    start = end + 1;
+  const auto isSeparator = [separators](char c) {
+    for (const char* s = separators; *s != '\0'; ++s)
+      if (c == *s) return true;
+    return false;
+  };
+  size_t begin = start;
+  for (size_t at = start; at <= text.size(); ++at) {
+    if (at < text.size() && !isSeparator(text[at])) continue;
+    if (at > begin) components.emplace_back(text, begin, at - begin);
+    begin = at + 1;
   }
 }
 
@@ -20,8 +25,8 @@ std::string DrivePrefix(const std::string& text) {
   return text.substr(0, colon + 1);
 }
 
-bool TextNamesDirectory(const std::string& text, const std::vector<std::string>& own) {
-  return own.empty() || IsPathSeparator(text.back()) || own.back() == "." || own.back() == "..";
+bool TextNamesDirectory(const std::string& text, const std::string* lastOwn) {
+  return lastOwn == nullptr || IsPathSeparator(text.back()) || *lastOwn == "." || *lastOwn == "..";
 }
 
 std::string CurrentDirectoryForPaths() {

@@ -18,9 +18,10 @@ void AppendPathComponents(const std::string& text, size_t start, const char* sep
 // "C:\Games" and of "C:Games"); empty when there is none.
 std::string DrivePrefix(const std::string& text);
 
-// Whether a text with the components `own` names a directory rather than a
-// file: it has no components, ends with a separator, or ends with "." or "..".
-bool TextNamesDirectory(const std::string& text, const std::vector<std::string>& own);
+// Whether a text whose last component of its own is `lastOwn` (nullptr for
+// none) names a directory rather than a file: it has no components, ends with
+// a separator, or ends with "." or "..".
+bool TextNamesDirectory(const std::string& text, const std::string* lastOwn);
 
 // IsInsideDirectory (platform/path_syntax.h) with the separators the
 // platform's paths use.

@@ -5,27 +5,41 @@ namespace {
 
 using Components = std::vector<std::string>;
 
-Components BaseComponents(const std::string& base) {
-  Components components;
-  if (base.empty() || base[0] != '/') AppendPathComponents(CurrentDirectoryForPaths(), 0, "/", components);
-  AppendPathComponents(base, 0, "/", components);
-  return components;
+void AppendBaseComponents(const std::string& base, Components& components) {
+  // Every file of a script is resolved against one of the same two bases.
+  static thread_local std::string lastBase;
+  static thread_local Components lastComponents;
+  if (base.empty() || base[0] != '/' || base != lastBase) {
+    lastComponents.clear();
+    if (base.empty() || base[0] != '/') AppendPathComponents(CurrentDirectoryForPaths(), 0, "/", lastComponents);
+    AppendPathComponents(base, 0, "/", lastComponents);
+    lastBase = base;
+  }
+  components.insert(components.end(), lastComponents.begin(), lastComponents.end());
 }
+
+// Room for the components of most paths, so that splitting one takes a
+// single allocation.
+constexpr size_t kUsualComponentCount = 16;
 
 }  // namespace
 
 SplitPath AbsoluteSplitPath(const std::string& text, const std::string& base) {
-  Components own;
-  AppendPathComponents(text, 0, "/\\", own);
   SplitPath path;
-  path.directory = TextNamesDirectory(text, own);
-  if (text.empty() || !IsPathSeparator(text[0])) path.components = BaseComponents(base);
-  path.components.insert(path.components.end(), own.begin(), own.end());
+  path.components.reserve(kUsualComponentCount);
+  if (text.empty() || !IsPathSeparator(text[0])) AppendBaseComponents(base, path.components);
+  const size_t ownStart = path.components.size();
+  AppendPathComponents(text, 0, "/\\", path.components);
+  path.directory = TextNamesDirectory(text, ownStart == path.components.size() ? nullptr : &path.components.back());
   return path;
 }
 
 std::string FullPathText(const SplitPath& path) {
-  std::string text = path.volume;
+  size_t length = path.volume.size() + 1;
+  for (const std::string& component : path.components) length += component.size() + 1;
+  std::string text;
+  text.reserve(length);
+  text = path.volume;
   for (const std::string& component : path.components) text.append("/").append(component);
   if (path.components.empty() || path.directory) text += '/';
   return text;

@@ -38,7 +38,7 @@ WrittenPath Split(const std::string& text) {
     path.rooted = start < text.size() && IsPathSeparator(text[start]);
   }
   AppendPathComponents(text, start, "\\/", path.components);
-  path.directory = TextNamesDirectory(text, path.components);
+  path.directory = TextNamesDirectory(text, path.components.empty() ? nullptr : &path.components.back());
   return path;
 }
 

@@ -10,9 +10,31 @@ unsigned char AsciiLower(char c) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
+// Every name lookup compares names this way, so it is a plain loop.
 bool LessIgnoringAsciiCase(const std::string& left, const std::string& right) {
-  return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end(),
-                                      [](char l, char r) { return AsciiLower(l) < AsciiLower(r); });
+  const size_t common = std::min(left.size(), right.size());
+  for (size_t i = 0; i < common; ++i) {
+    const unsigned char l = AsciiLower(left[i]), r = AsciiLower(right[i]);
+    if (l != r) return l < r;
+  }
+  return left.size() < right.size();
+}
+
+bool EqualIgnoringAsciiCase(const std::string& left, const std::string& right) {
+  if (left.size() != right.size()) return false;
+  for (size_t i = 0; i < left.size(); ++i)
+    if (AsciiLower(left[i]) != AsciiLower(right[i])) return false;
+  return true;
+}
+
+// The entries of `entries` (ordered as ReadListing orders them) that equal
+// `name` without regard to ASCII letter case.
+std::pair<std::vector<std::string>::const_iterator, std::vector<std::string>::const_iterator> CaseVariants(
+    const std::vector<std::string>& entries, const std::string& name) {
+  const auto first = std::lower_bound(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
+  auto last = first;
+  while (last != entries.end() && EqualIgnoringAsciiCase(*last, name)) ++last;
+  return {first, last};
 }
 
 // The names in `directory`, without "." and "..", ordered without regard to
@@ -24,8 +46,11 @@ std::vector<std::string> ReadListing(DiskView& view, const std::string& director
 }
 
 std::string JoinPrefix(const std::vector<std::string>& components, size_t count) {
+  size_t length = 0;
+  for (size_t i = 0; i < count; ++i) length += components[i].size() + 1;
   std::string path;
-  for (size_t i = 0; i < count; ++i) path.append("/").append(components[i]);
+  path.reserve(length);
+  for (size_t i = 0; i < count; ++i) path.append(1, '/').append(components[i]);
   return path;
 }
 
@@ -43,14 +68,14 @@ size_t ExistingPrefixLength(const std::vector<std::string>& components, const Di
 // The one entry of `entries` (ordered as ReadListing orders them) that equals
 // `name` without regard to ASCII letter case; nullptr for none or several.
 const std::string* SingleCaseVariant(const std::vector<std::string>& entries, const std::string& name) {
-  const auto range = std::equal_range(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
+  const auto range = CaseVariants(entries, name);
   return range.second - range.first == 1 ? &*range.first : nullptr;
 }
 
 // `name` itself when the listing holds it, else its single case variant;
 // nullptr for none or several.
 const std::string* NameOnDisk(const std::vector<std::string>& entries, const std::string& name) {
-  const auto range = std::equal_range(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
+  const auto range = CaseVariants(entries, name);
   for (auto entry = range.first; entry != range.second; ++entry)
     if (*entry == name) return &*entry;
   return range.second - range.first == 1 ? &*range.first : nullptr;
@@ -88,6 +113,15 @@ const std::vector<std::string>& DiskNameCache::Entries(const std::string& direct
 const DiskNameCache::Directory* DiskNameCache::KnownDirectory(const std::string& written) const {
   auto known = m_directories.find(written);
   return known == m_directories.end() ? nullptr : &known->second;
+}
+
+const std::string* DiskNameCache::KeyOfWrittenDirectory(const std::string& baseAndText) const {
+  auto known = m_keysOfWrittenDirectories.find(baseAndText);
+  return known == m_keysOfWrittenDirectories.end() ? nullptr : &known->second;
+}
+
+void DiskNameCache::RememberKeyOfWrittenDirectory(std::string baseAndText, std::string written) {
+  m_keysOfWrittenDirectories.emplace(std::move(baseAndText), std::move(written));
 }
 
 void DiskNameCache::RememberDirectory(const std::string& written, Directory onDisk) {
@@ -164,20 +198,6 @@ bool ResolveComponents(std::vector<std::string>& components, DiskNameCache& name
 
 }  // namespace
 
-namespace {
-
-// Whether `components`, each after a "/", spell `path`.
-bool Spells(const std::vector<std::string>& components, const std::string& path) {
-  size_t at = 0;
-  for (const std::string& component : components) {
-    if (at >= path.size() || path[at] != '/' || path.compare(at + 1, component.size(), component) != 0) return false;
-    at += component.size() + 1;
-  }
-  return at == path.size();
-}
-
-}  // namespace
-
 std::string OnDiskPath(const std::string& path, DiskNameCache& names) {
   if (path.empty() || path[0] != '/') return path;
   // Each step of a session names a file in a directory found before, with
@@ -185,7 +205,7 @@ std::string OnDiskPath(const std::string& path, DiskNameCache& names) {
   const size_t slash = path.rfind('/');
   const std::string directory = path.substr(0, slash);
   const DiskNameCache::Directory* known = names.KnownDirectory(directory);
-  if (slash + 1 < path.size() && known && known->complete && Spells(known->components, directory)) {
+  if (slash + 1 < path.size() && known && known->complete && known->path == directory) {
     const std::string* onDisk = NameOnDisk(names.Entries(directory.empty() ? "/" : directory), path.substr(slash + 1));
     return onDisk ? directory + "/" + *onDisk : path;
   }
@@ -212,26 +232,38 @@ bool MatchesSeveralEntries(const std::string& onDisk, DiskNameCache& names) {
   return range.second - range.first > 1 && !names.Exists(path);
 }
 
+bool OnDiskPathInKnownDirectory(const std::string& written, const std::string& name, DiskNameCache& names,
+                                std::string& onDisk) {
+  const DiskNameCache::Directory* directory = names.KnownDirectory(written);
+  if (directory == nullptr) return false;
+  const std::string* found =
+      directory->complete ? NameOnDisk(names.Entries(directory->path.empty() ? "/" : directory->path), name) : nullptr;
+  const std::string& last = found ? *found : name;
+  onDisk.reserve(directory->path.size() + 1 + last.size());
+  onDisk.assign(directory->path).append(1, '/').append(last);
+  return true;
+}
+
 void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) {
   if (components.empty()) return;
-  std::string last = components.back();
+  std::string last = std::move(components.back());
   components.pop_back();
 
   const std::string written = JoinPrefix(components, components.size());
   const DiskNameCache::Directory* directory = names.KnownDirectory(written);
   if (directory == nullptr) {
-    DiskNameCache::Directory found{components, false};
+    DiskNameCache::Directory found{components, false, {}};
     found.complete = ResolveComponents(found.components, names);
+    found.path = JoinPrefix(found.components, found.components.size());
     names.RememberDirectory(written, std::move(found));
     directory = names.KnownDirectory(written);
   }
-  components = directory->components;
+  components.assign(directory->components.begin(), directory->components.end());
   if (directory->complete) {
     // The listing, read once and told of what the session has done since,
     // answers for every file of the directory.
-    const std::string path = JoinPrefix(components, components.size());
-    const std::string* onDisk = NameOnDisk(names.Entries(path.empty() ? "/" : path), last);
+    const std::string* onDisk = NameOnDisk(names.Entries(directory->path.empty() ? "/" : directory->path), last);
     if (onDisk != nullptr) last = *onDisk;
   }
-  components.push_back(last);
+  components.push_back(std::move(last));
 }

@@ -42,9 +42,17 @@ class DiskNameCache {
   struct Directory {
     std::vector<std::string> components;
     bool complete = false;
+    // The components joined, each after a "/"; empty for the root.
+    std::string path;
   };
   const Directory* KnownDirectory(const std::string& written) const;
   void RememberDirectory(const std::string& written, Directory onDisk);
+
+  // The key KnownDirectory takes for the directory part of a path text,
+  // keyed by that part and the base it is resolved against. A text always
+  // comes to the same key, whatever the disk holds, so it is worked out once.
+  const std::string* KeyOfWrittenDirectory(const std::string& baseAndText) const;
+  void RememberKeyOfWrittenDirectory(std::string baseAndText, std::string written);
 
  private:
   // Forgets the listings at or below `path` and the directories whose
@@ -60,6 +68,7 @@ class DiskNameCache {
   // The keys of m_directories, each after itself with its ASCII letters in
   // lower case, so that every spelling of one path sits together.
   std::set<std::pair<std::string, std::string>> m_directoriesByFoldedKey;
+  std::unordered_map<std::string, std::string> m_keysOfWrittenDirectories;
 };
 
 // `text` with its ASCII letters in lower case: the form in which two names
@@ -73,6 +82,12 @@ std::string FoldedAscii(std::string text);
 // component with no such entry (none, or several) on, the rest stays as
 // written.
 void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names);
+
+// Gives in `onDisk` the path UseOnDiskNames gives for the file `name` in the
+// directory known under the key `written`; false when that directory is not
+// known, or no longer.
+bool OnDiskPathInKnownDirectory(const std::string& written, const std::string& name, DiskNameCache& names,
+                                std::string& onDisk);
 
 // The absolute `path` with its components found as UseOnDiskNames finds
 // them, as a file system that ignores ASCII letter case would find them. A

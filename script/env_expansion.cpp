@@ -43,6 +43,7 @@ Reference ReferenceAt(const std::string& text, size_t at) {
 // Expands `text`; each reference left as written because its variable is
 // undefined is added to `undefined`, when given.
 std::string Expand(const std::string& text, std::vector<UndefinedReference>* undefined) {
+  if (text.find('%') == std::string::npos && text.find('$') == std::string::npos) return text;
   std::string expanded;
   expanded.reserve(text.size());
   size_t at = 0;

@@ -15,20 +15,27 @@ namespace {
 
 using Components = std::vector<std::string>;
 
-// Drops "." components and lets each ".." remove the component before it;
-// false when a ".." had nothing left to remove.
-bool ResolveDots(const Components& components, Components& resolved) {
+bool IsDots(const std::string& component, size_t count) {
+  return component.size() == count && component[0] == '.' && component[count - 1] == '.';
+}
+
+// Drops "." components and lets each ".." remove the component before it, in
+// place; false when a ".." had nothing left to remove.
+bool ResolveDots(Components& components) {
   bool stayedBelowRoot = true;
-  for (const std::string& component : components) {
-    if (component == "..") {
-      if (resolved.empty())
+  size_t kept = 0;
+  for (std::string& component : components) {
+    if (IsDots(component, 2)) {
+      if (kept == 0)
         stayedBelowRoot = false;
       else
-        resolved.pop_back();
-    } else if (component != ".") {
-      resolved.push_back(component);
+        --kept;
+    } else if (!IsDots(component, 1)) {
+      if (&components[kept] != &component) components[kept] = std::move(component);
+      ++kept;
     }
   }
+  components.resize(kept);
   return stayedBelowRoot;
 }
 
@@ -51,9 +58,7 @@ void FollowShortcut(SplitPath& path) {
   SplitPath followed = AbsoluteSplitPath(target, "");
   // The system gives the target as a full path; should it hold dots all the
   // same, they are the shortcut's, not the script's, so nothing is reported.
-  Components resolved;
-  ResolveDots(followed.components, resolved);
-  followed.components = std::move(resolved);
+  ResolveDots(followed.components);
   path = std::move(followed);
 }
 
@@ -61,17 +66,69 @@ void FollowShortcut(SplitPath& path) {
 // when a ".." climbed above the root.
 bool ResolveAsWritten(const std::string& text, const std::string& base, SplitPath& path) {
   path = AbsoluteSplitPath(ExpandEnvironmentReferences(text), base);
-  Components resolved;
-  const bool belowRoot = ResolveDots(path.components, resolved);
-  path.components = std::move(resolved);
+  const bool belowRoot = ResolveDots(path.components);
   FollowShortcut(path);
   UseLongNames(path);
   return belowRoot;
 }
 
+// A text that names a file, split for the memo of directory texts: the base
+// and the text's directory part as the key, and the file's name.
+struct FileInDirectoryText {
+  std::string key;
+  std::string name;
+};
+
+// Whether the expanded text names a plain file in a directory: not a
+// directory, not dots, not a shortcut, against an absolute base. Only then is
+// the directory part resolved on its own the same as within the whole path.
+bool SplitAsFileInDirectory(const std::string& expanded, const std::string& base, FileInDirectoryText& parts) {
+  if (base.empty() || base[0] != '/') return false;
+  const size_t slash = expanded.find_last_of("/\\");
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  if (nameStart == expanded.size()) return false;
+  parts.name.assign(expanded, nameStart, std::string::npos);
+  if (parts.name == "." || parts.name == ".." || HasShortcutExtension(parts.name)) return false;
+  parts.key.reserve(base.size() + 1 + nameStart);
+  parts.key.assign(base).append(1, '\0').append(expanded, 0, nameStart);
+  return true;
+}
+
+// The key UseOnDiskNames knows the directory part of `expanded` by; false when
+// its dots climb above the root, which is reported with the whole text.
+bool WrittenDirectoryKey(const std::string& expanded, size_t nameLength, const std::string& base,
+                         std::string& written) {
+  SplitPath directory = AbsoluteSplitPath(expanded.substr(0, expanded.size() - nameLength), base);
+  if (!ResolveDots(directory.components)) return false;
+  written.clear();
+  for (const std::string& component : directory.components) written.append(1, '/').append(component);
+  return true;
+}
+
+// Most files of a script lie in directories that other files of it name too:
+// once a directory text has been resolved, its files take one look at its
+// listing. Only where ResolvePath finds names in other letter case, the only
+// step that reads the disk, which the directory's own memo follows.
+bool ResolveThroughKnownDirectory(const std::string& text, const std::string& base, DiskNameCache& names,
+                                  std::string& resolved) {
+  const std::string expanded = ExpandEnvironmentReferences(text);
+  FileInDirectoryText parts;
+  if (!SplitAsFileInDirectory(expanded, base, parts)) return false;
+  const std::string* written = names.KeyOfWrittenDirectory(parts.key);
+  if (written == nullptr) {
+    std::string key;
+    if (!WrittenDirectoryKey(expanded, parts.name.size(), base, key)) return false;
+    names.RememberKeyOfWrittenDirectory(parts.key, std::move(key));
+    written = names.KeyOfWrittenDirectory(parts.key);
+  }
+  return OnDiskPathInKnownDirectory(*written, parts.name, names, resolved);
+}
+
 }  // namespace
 
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
+  std::string resolved;
+  if (!FileSystemMatchesNames() && ResolveThroughKnownDirectory(text, base, names, resolved)) return resolved;
   SplitPath path;
   if (!ResolveAsWritten(text, base, path)) ReportError("The path '" + text + "' contains too many \"..\"!");
   // Where the file system tells letter case apart, the launcher finds names

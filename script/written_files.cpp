@@ -1,5 +1,6 @@
 #include "script/written_files.h"
 
+#include <libxml/tree.h>
 #include <libxml/xmlstring.h>
 
 #include "script/mode_table.h"
@@ -33,6 +34,7 @@ std::string WrittenModDirectory(const xmlDoc* document) { return WrittenModDirec
 std::vector<WrittenFile> WrittenFiles(const xmlDoc* document) {
   std::vector<WrittenFile> files;
   const xmlNode* list = FindFirstElement(RootElement(document), "files");
+  if (list) files.reserve(xmlChildElementCount(const_cast<xmlNode*>(list)));
   for (const xmlNode* file = list ? list->children : nullptr; file; file = file->next) {
     if (file->type != XML_ELEMENT_NODE) continue;
     files.push_back({AttributeValue(file, "method"), WrittenPathOf(FindFirstElement(file, "src")),

@@ -49,8 +49,10 @@ std::string AttributeValue(const xmlNode* element, const char* name) {
     // Only its text pieces: as in element texts, an entity reference stands
     // for text that is not expanded. Expanding it would let a small script
     // build a value of gigabytes, in time that grows with its square.
+    const xmlNode* first = attribute->children;
+    if (first != nullptr && first->next == nullptr && first->type == XML_TEXT_NODE) return AsString(first->content);
     std::string text;
-    for (const xmlNode* piece = attribute->children; piece != nullptr; piece = piece->next)
+    for (const xmlNode* piece = first; piece != nullptr; piece = piece->next)
       if (piece->type == XML_TEXT_NODE) text += AsString(piece->content);
     return text;
   }

@@ -76,11 +76,14 @@ class ScriptPaths : public ::testing::Test {
     return ResolvePath(text, base, m_names);
   }
 
-  // Checks every row and that none of them logged anything.
+  // Checks every row and that none of them logged anything. Each text is
+  // resolved twice: the second time goes through what the first remembered.
   void ExpectResolved(const std::vector<PathCase>& cases) {
     LogCapture log;
-    for (const PathCase& c : cases)
-      EXPECT_EQ(Resolve(Fill(c.text), Fill(c.base)), Fill(c.expected)) << "text: " << c.text << " base: " << c.base;
+    for (int pass = 1; pass <= 2; ++pass)
+      for (const PathCase& c : cases)
+        EXPECT_EQ(Resolve(Fill(c.text), Fill(c.base)), Fill(c.expected))
+            << "text: " << c.text << " base: " << c.base << " pass " << pass;
     EXPECT_TRUE(log.Errors().empty());
   }
 
@@ -255,6 +258,7 @@ TEST_F(ScriptPaths, FollowsWhatTheSessionCreatesAndRemovesWithoutReadingAgain) {
   m_names.NoteCreated(m_game + "/Data/B.txt");
   WriteFile(m_game + "/Data/C.txt", "");
   EXPECT_EQ(Resolve("TEXTURES\\x", m_game), m_game + "/Textures/x");
+  EXPECT_EQ(Resolve("textures\\y", m_game), m_game + "/Textures/y");
   EXPECT_EQ(Resolve("data\\b.txt", m_game), m_game + "/Data/B.txt");
   EXPECT_EQ(Resolve("data\\c.txt", m_game), m_game + "/Data/c.txt");
 
