@@ -95,7 +95,17 @@ std::string DescribeWarning(const ScriptWarning& warning) {
 
 std::string OnOneLine(const std::string& text) {
   std::string shown;
-  for (const char c : text) shown += c == '\n' ? "<LF>" : c == '\r' ? "<CR>" : c == '\t' ? "<TAB>" : std::string(1, c);
+  shown.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\n')
+      shown += "<LF>";
+    else if (c == '\r')
+      shown += "<CR>";
+    else if (c == '\t')
+      shown += "<TAB>";
+    else
+      shown += c;
+  }
   return shown;
 }
 

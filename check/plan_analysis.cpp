@@ -70,7 +70,7 @@ class StepJudge {
 
   void NoteWhereItIs(const char* which, const std::string& path, const WrittenPath& written, StepReport& step) {
     const std::string& base = written.dir == "game" ? m_report.gameDirectory : m_report.modDirectory;
-    const std::string asWritten = PathAsWritten(written.text, base);
+    const std::string asWritten = PathAsWritten(written.text, base, m_names);
     if (asWritten != path)
       step.notes.push_back({StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
     if (!IsInsideDirectory(path, m_report.gameDirectory) && !IsInsideDirectory(path, m_report.modDirectory))

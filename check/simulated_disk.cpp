@@ -64,16 +64,20 @@ bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to
 
 const EntryFacts& SimulatedDisk::DiskFacts(const std::string& path) const {
   auto known = m_diskFacts.find(path);
-  if (known == m_diskFacts.end()) known = m_diskFacts.emplace(path, FactsOf(path)).first;
+  if (known == m_diskFacts.end()) known = m_diskFacts.emplace(path, ::FactsOf(path)).first;
   return known->second;
 }
 
 bool SimulatedDisk::PermitsAt(const std::string& path, Permission permission) const {
-  const Node node = Find(path);
+  return Permits(Find(path), permission);
+}
+
+bool SimulatedDisk::Permits(const Node& node, Permission permission) const {
   if (!node.exists) return false;
-  auto known = m_diskPermits.find({node.origin, permission});
-  if (known == m_diskPermits.end())
-    known = m_diskPermits.emplace(std::make_pair(node.origin, permission), Permits(node.origin, permission)).first;
+  std::string key = node.origin;
+  key += static_cast<char>('0' + static_cast<int>(permission));
+  auto known = m_diskPermits.find(key);
+  if (known == m_diskPermits.end()) known = m_diskPermits.emplace(key, ::Permits(node.origin, permission)).first;
   return known->second;
 }
 
@@ -102,8 +106,9 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
   return Node{DiskFacts(onDisk).exists, onDisk, 0};
 }
 
-EntryFacts SimulatedDisk::FactsAt(const std::string& path) const {
-  const Node node = Find(path);
+EntryFacts SimulatedDisk::FactsAt(const std::string& path) const { return FactsOf(Find(path), path); }
+
+EntryFacts SimulatedDisk::FactsOf(const Node& node, const std::string& path) const {
   if (!node.exists) return EntryFacts{};
   const EntryFacts& facts = DiskFacts(node.origin);
   // A name with a separator after it names a directory or nothing.
@@ -124,25 +129,31 @@ void SimulatedDisk::Place(const std::string& path, Node node) {
 }
 
 int SimulatedDisk::Create(const std::string& from, const std::string& to, bool directoryAllowed) {
-  const EntryFacts source = FactsAt(from);
-  const EntryFacts parent = FactsAt(Parent(to));
+  const Node sourceNode = Find(from);
+  const std::string parentPath = Parent(to);
+  const Node parentNode = Find(parentPath);
+  const EntryFacts source = FactsOf(sourceNode, from);
+  const EntryFacts parent = FactsOf(parentNode, parentPath);
   if (!source.exists) return kNoEntry;
   if (source.directory && !directoryAllowed) return kIsDirectory;
-  if (!source.directory && !PermitsAt(from, Permission::read)) return kAccess;
+  if (!source.directory && !Permits(sourceNode, Permission::read)) return kAccess;
   if (Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
   // A copy to a name with a separator after it is made in the directory of
   // that name, where there is none.
   if (EndsWithSeparator(to)) return FactsAt(WithoutTrailingSeparators(to)).exists ? kNotDirectory : kNoEntry;
-  if (!PermitsAt(Parent(to), Permission::write)) return kAccess;
-  Place(to, Node{true, Find(from).origin, ++m_operations});
+  if (!Permits(parentNode, Permission::write)) return kAccess;
+  Place(to, Node{true, sourceNode.origin, ++m_operations});
   return 0;
 }
 
 int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& to) {
-  const EntryFacts source = FactsAt(from);
-  const EntryFacts parent = FactsAt(Parent(to));
+  const Node moved = Find(from);
+  const std::string parentPath = Parent(to);
+  const Node parentNode = Find(parentPath);
+  const EntryFacts source = FactsOf(moved, from);
+  const EntryFacts parent = FactsOf(parentNode, parentPath);
   if (!source.exists) return kNoEntry;
   // A separator after the name takes nothing from what it names.
   if (Exists(WithoutTrailingSeparators(to))) return kExists;
@@ -152,8 +163,7 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   if (!source.directory && EndsWithSeparator(to)) return kFileNamedAsDirectory;
   const std::string fromKey = Key(from), toKey = Key(to);
   if (IsInsideDirectory(toKey, fromKey)) return kIntoItself;
-  if (!PermitsAt(Parent(to), Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
-  const Node moved = Find(from);
+  if (!Permits(parentNode, Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
   if (source.directory) m_directoriesChanged = true;
   // Nodes below a moved directory move with it.
   std::map<std::string, Node> below;

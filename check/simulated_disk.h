@@ -60,6 +60,9 @@ class SimulatedDisk : public FileOps, public DiskView {
   // The node for `path`: its own, or one led to through a moved directory, or
   // the disk's.
   Node Find(const std::string& path) const;
+  // FactsAt and PermitsAt for what Find gave for `path`.
+  EntryFacts FactsOf(const Node& node, const std::string& path) const;
+  bool Permits(const Node& node, Permission permission) const;
   int Create(const std::string& from, const std::string& to, bool directoryAllowed);
   void Place(const std::string& path, Node node);
 
@@ -72,6 +75,7 @@ class SimulatedDisk : public FileOps, public DiskView {
   // through a changed parent, and only then are parents looked up.
   bool m_directoriesChanged = false;
   mutable std::unordered_map<std::string, EntryFacts> m_diskFacts;
-  mutable std::map<std::pair<std::string, Permission>, bool> m_diskPermits;
+  // Keyed by the disk entry's path and the permission's number after it.
+  mutable std::unordered_map<std::string, bool> m_diskPermits;
   int m_operations = 0;
 };

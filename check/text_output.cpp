@@ -27,6 +27,13 @@ class Examples {
     m_table.Add(std::move(cells), tone, toned);
     return true;
   }
+  // Whether one more row would be shown; when not, it is counted here, so
+  // that the rows past the first few cost no text at all.
+  bool ShowsNextRow() {
+    if (m_table.Rows() < kExamples) return true;
+    ++m_more;
+    return false;
+  }
   // How many rows were offered, shown or counted.
   size_t Count() const { return m_table.Rows() + m_more; }
 
@@ -73,16 +80,18 @@ void WriteExamples(const CheckReport& report, const FindingCount& count, const P
       return WriteProblemExamples(report, count.problem, paint, out);
     case CountOf::stepFindings:
       for (const StepNote& note : report.directoryNotes)
-        if (note.finding == count.finding) examples.Add({"directory", OnOneLine(DescribeFinding(note))});
+        if (note.finding == count.finding && examples.ShowsNextRow())
+          examples.Add({"directory", OnOneLine(DescribeFinding(note))});
       for (const StepReport& step : report.steps)
         for (const StepNote& note : step.notes)
-          if (note.finding == count.finding)
+          if (note.finding == count.finding && examples.ShowsNextRow())
             examples.Add({DescribeStep(step.method, step.index), OnOneLine(DescribeFinding(note)),
                           OnOneLine(step.pair.source + " -> " + step.pair.destination)});
       break;
     case CountOf::warnings:
       for (const ScriptWarning& warning : report.warnings)
-        if (warning.kind == count.warning) examples.Add({DescribeWhere(warning.path) + ":", DescribeWarning(warning)});
+        if (warning.kind == count.warning && examples.ShowsNextRow())
+          examples.Add({DescribeWhere(warning.path) + ":", DescribeWarning(warning)});
       break;
     case CountOf::messages:
       for (const std::string& message : report.messages) examples.Add({message}, 0);

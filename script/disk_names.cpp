@@ -93,6 +93,14 @@ std::string ParentOf(const std::string& path) {
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// Adds `path` and every directory above it, down to the root ("" and "/").
+void AddWithEveryParent(std::string path, std::unordered_set<std::string>& paths) {
+  while (paths.insert(path).second && !path.empty()) {
+    const size_t slash = path.rfind('/');
+    path.resize(slash == std::string::npos ? 0 : slash);
+  }
+}
+
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
@@ -106,7 +114,10 @@ std::string FoldedAscii(std::string text) {
 
 const std::vector<std::string>& DiskNameCache::Entries(const std::string& directory) {
   const auto [listing, added] = m_listings.try_emplace(directory);
-  if (added) listing->second = ReadListing(*m_view, directory);
+  if (added) {
+    listing->second = ReadListing(*m_view, directory);
+    AddWithEveryParent(directory, m_listingsAtOrBelow);
+  }
   return listing->second;
 }
 
@@ -126,7 +137,8 @@ void DiskNameCache::RememberKeyOfWrittenDirectory(std::string baseAndText, std::
 
 void DiskNameCache::RememberDirectory(const std::string& written, Directory onDisk) {
   m_directories[written] = std::move(onDisk);
-  m_directoriesByFoldedKey.emplace(FoldedAscii(written), written);
+  const auto folded = m_directoriesByFoldedKey.emplace(FoldedAscii(written), written).first;
+  AddWithEveryParent(folded->first, m_directoriesAtOrBelow);
 }
 
 std::vector<std::string>* DiskNameCache::ListingAfterChange(const std::string& changed, std::string& name) {
@@ -158,12 +170,16 @@ void DiskNameCache::NoteRemoved(const std::string& removed) {
 // resolved through it was found by matching its name without regard to case,
 // so its key, in lower case, starts with the changed path in lower case.
 void DiskNameCache::Forget(const std::string& path) {
-  m_listings.erase(path);
-  const std::string below = path + "/";
-  for (auto listing = m_listings.lower_bound(below); listing != m_listings.end() && StartsWith(listing->first, below);)
-    listing = m_listings.erase(listing);
+  if (m_listingsAtOrBelow.count(path) > 0) {
+    m_listings.erase(path);
+    const std::string below = path + "/";
+    for (auto listing = m_listings.lower_bound(below);
+         listing != m_listings.end() && StartsWith(listing->first, below);)
+      listing = m_listings.erase(listing);
+  }
 
   const std::string folded = FoldedAscii(path);
+  if (m_directoriesAtOrBelow.count(folded) == 0) return;
   for (auto known = m_directoriesByFoldedKey.lower_bound({folded, ""});
        known != m_directoriesByFoldedKey.end() && StartsWith(known->first, folded);) {
     const std::string& key = known->first;

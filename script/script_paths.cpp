@@ -109,19 +109,29 @@ bool WrittenDirectoryKey(const std::string& expanded, size_t nameLength, const s
 // once a directory text has been resolved, its files take one look at its
 // listing. Only where ResolvePath finds names in other letter case, the only
 // step that reads the disk, which the directory's own memo follows.
+// The key of the directory part of `expanded`, split into `parts`, from the
+// memo or worked out now; nullptr when its dots climb above the root.
+const std::string* KeyOfDirectoryText(const std::string& expanded, const FileInDirectoryText& parts,
+                                      const std::string& base, DiskNameCache& names) {
+  const std::string* written = names.KeyOfWrittenDirectory(parts.key);
+  if (written != nullptr) return written;
+  std::string key;
+  if (!WrittenDirectoryKey(expanded, parts.name.size(), base, key)) return nullptr;
+  names.RememberKeyOfWrittenDirectory(parts.key, std::move(key));
+  return names.KeyOfWrittenDirectory(parts.key);
+}
+
+// Most files of a script lie in directories that other files of it name too:
+// once a directory text has been resolved, its files take one look at its
+// listing. Only where ResolvePath finds names in other letter case, the only
+// step that reads the disk, which the directory's own memo follows.
 bool ResolveThroughKnownDirectory(const std::string& text, const std::string& base, DiskNameCache& names,
                                   std::string& resolved) {
   const std::string expanded = ExpandEnvironmentReferences(text);
   FileInDirectoryText parts;
   if (!SplitAsFileInDirectory(expanded, base, parts)) return false;
-  const std::string* written = names.KeyOfWrittenDirectory(parts.key);
-  if (written == nullptr) {
-    std::string key;
-    if (!WrittenDirectoryKey(expanded, parts.name.size(), base, key)) return false;
-    names.RememberKeyOfWrittenDirectory(parts.key, std::move(key));
-    written = names.KeyOfWrittenDirectory(parts.key);
-  }
-  return OnDiskPathInKnownDirectory(*written, parts.name, names, resolved);
+  const std::string* written = KeyOfDirectoryText(expanded, parts, base, names);
+  return written != nullptr && OnDiskPathInKnownDirectory(*written, parts.name, names, resolved);
 }
 
 }  // namespace
@@ -141,6 +151,17 @@ std::string PathAsWritten(const std::string& text, const std::string& base) {
   SplitPath path;
   ResolveAsWritten(text, base, path);
   return FullPathText(path);
+}
+
+std::string PathAsWritten(const std::string& text, const std::string& base, DiskNameCache& names) {
+  if (!FileSystemMatchesNames()) {
+    const std::string expanded = ExpandEnvironmentReferences(text);
+    FileInDirectoryText parts;
+    const std::string* written =
+        SplitAsFileInDirectory(expanded, base, parts) ? KeyOfDirectoryText(expanded, parts, base, names) : nullptr;
+    if (written != nullptr) return *written + "/" + parts.name;
+  }
+  return PathAsWritten(text, base);
 }
 
 std::string WrittenDrive(const std::string& text) { return DrivePrefix(ExpandEnvironmentReferences(text)); }

@@ -25,6 +25,8 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
 // letter case the text writes it, whatever the disk holds; reports nothing.
 // Where the two differ, the launcher corrected the letter case.
 std::string PathAsWritten(const std::string& text, const std::string& base);
+// The same, taking what `names` remembers of the script's directory texts.
+std::string PathAsWritten(const std::string& text, const std::string& base, DiskNameCache& names);
 
 // The drive a path text starts with once its environment references are
 // expanded as ResolvePath expands them, as Windows reads a drive ("C:");

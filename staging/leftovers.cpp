@@ -28,10 +28,11 @@ class UndoSimulation {
   explicit UndoSimulation(DiskNameCache& names) : m_names(names) {}
 
   bool Exists(const std::string& path, int depth = 0) const {
-    const auto known = m_state.find(Folded(path));
+    const std::string folded = Folded(path);
+    const auto known = m_state.find(folded);
     if (known != m_state.end()) return known->second;
     bool gone = false;
-    const std::string real = RealPath(path, gone);
+    const std::string real = RealPath(path, folded, gone);
     // A name reached through a directory put back is where that directory
     // really is, which is not gone for it.
     if (gone && depth == 0) return false;
@@ -69,8 +70,8 @@ class UndoSimulation {
 
   // `path` on the disk, through the directories put back, newest first;
   // `gone` when a directory put back took it away.
-  std::string RealPath(const std::string& path, bool& gone) const {
-    const std::string folded = Folded(path);
+  std::string RealPath(const std::string& path, bool& gone) const { return RealPath(path, Folded(path), gone); }
+  std::string RealPath(const std::string& path, const std::string& folded, bool& gone) const {
     for (auto back = m_directoriesBack.rbegin(); back != m_directoriesBack.rend(); ++back) {
       if (IsInsideDirectory(folded, back->undone)) return back->real + path.substr(back->undone.size());
       if (IsInsideDirectory(folded, Folded(back->real))) gone = true;
@@ -79,7 +80,7 @@ class UndoSimulation {
   }
 
   DiskNameCache& m_names;
-  std::map<std::string, bool> m_state;
+  std::unordered_map<std::string, bool> m_state;
   std::vector<DirectoryBack> m_directoriesBack;
 };
 
