@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/file_attributes_linux.h"
 #include "platform/file_descriptor_linux.h"
@@ -64,14 +66,32 @@ int CopyByReadWrite(int in, int out) {
   }
 }
 
+// File systems, by device, that refused a clone as not supported: asking
+// again for every file of a session would cost a system call each time.
+bool ClonesRefused(dev_t device, bool refusedNow = false) {
+  static std::vector<dev_t> refused;
+  const bool known = std::find(refused.begin(), refused.end(), device) != refused.end();
+  if (refusedNow && !known) refused.push_back(device);
+  return known || refusedNow;
+}
+
+bool Cloned(int in, int out, dev_t device) {
+  if (ClonesRefused(device)) return false;
+  if (ioctl(out, FICLONE, in) == 0) return true;
+  if (errno == EOPNOTSUPP) ClonesRefused(device, true);
+  return false;
+}
+
 // Lets the kernel move the data: a clone where the file system shares extents,
-// else copy_file_range for the `size` bytes the source reports. Sets
-// `complete` only for a clone; otherwise the offsets of both files show how
-// far it got, and read/write goes on to the end, since a size of 0 (files
-// under /proc, some FUSE file systems) or one that has grown says nothing
-// certain. Gives 0 or the errno of a real failure.
-int CopyInKernel(int in, int out, off_t size, bool& complete) {
-  complete = size > 0 && ioctl(out, FICLONE, in) == 0;
+// else copy_file_range for the size the source reports. Sets `complete` once
+// the kernel has copied that many bytes: the source as it was when opened.
+// Otherwise the offsets of both files show how far it got, and read/write
+// goes on to the end, since a size of 0 (files under /proc, some FUSE file
+// systems) or a source that turns out shorter says nothing certain. Gives 0
+// or the errno of a real failure.
+int CopyInKernel(int in, int out, const struct stat& source, bool& complete) {
+  const off_t size = source.st_size;
+  complete = size > 0 && Cloned(in, out, source.st_dev);
   off_t left = complete ? 0 : size;
   while (left > 0) {
     const ssize_t copied = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
@@ -83,12 +103,13 @@ int CopyInKernel(int in, int out, off_t size, bool& complete) {
       return IsKernelCopyUnavailable(errno) ? 0 : errno;
     }
   }
+  complete = size > 0;
   return 0;
 }
 
-int CopyData(int in, int out, off_t size) {
+int CopyData(int in, int out, const struct stat& source) {
   bool complete = false;
-  const int error = CopyInKernel(in, out, size, complete);
+  const int error = CopyInKernel(in, out, source, complete);
   return error != 0 || complete ? error : CopyByReadWrite(in, out);
 }
 
@@ -96,13 +117,13 @@ int CopyData(int in, int out, off_t size) {
 // permission bits, whatever the umask.
 int FillCopy(int in, const struct stat& source, int out, CopyKeeps keeps) {
   if (keeps == CopyKeeps::everything) {
-    if (const int error = CopyData(in, out, source.st_size)) return error;
+    if (const int error = CopyData(in, out, source)) return error;
     return KeepFileAttributes(in, source, out);
   }
   // File systems without Unix permissions (FAT) refuse modes they cannot
   // store; the copy is still wanted there.
   if (fchmod(out, source.st_mode & 0777) != 0 && errno != EPERM) return errno;
-  return CopyData(in, out, source.st_size);
+  return CopyData(in, out, source);
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -115,6 +115,22 @@ TEST(CopyWithoutReplacing, ReadsToTheEndWhateverTheSizeSays) {
   }
 }
 
+// Files under /sys say they hold a page and hold a few bytes: the copy has
+// those bytes and no more.
+TEST(CopyWithoutReplacing, StopsAtTheEndWhereTheSizeSaysMore) {
+  const std::string source = "/sys/devices/system/cpu/online";
+  struct stat info {};
+  if (stat(source.c_str(), &info) != 0) GTEST_SKIP() << source << " is not there";
+  const std::string content = ReadFile(source);
+  ASSERT_LT(static_cast<off_t>(content.size()), info.st_size);
+  for (CopyTempFile temp : kTempFiles) {
+    SCOPED_TRACE(Describe(temp));
+    const TempDir target;
+    ASSERT_EQ(CopyWithoutReplacing(source, target / "copy", temp), 0);
+    EXPECT_EQ(ReadFile(target / "copy"), content);
+  }
+}
+
 // Times a read leaves alone (the access after the modification, within a
 // day), so that looking at a file does not change what is compared.
 const Attributes kMoveAttributes{
