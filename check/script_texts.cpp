@@ -18,23 +18,37 @@ std::string SpaceAround(const std::string& text) {
   return around.find_first_of("\r\n") != std::string::npos ? "line breaks" : "spaces";
 }
 
-void NoteWarnings(const WrittenPath& written, const PathText& path, std::vector<ScriptWarning>& warnings) {
+// What a text's warnings say, before the text's description is made: most
+// texts have none.
+struct WarningFound {
+  ScriptWarningKind kind;
+  std::string detail;
+};
+
+std::vector<WarningFound> WarningsOf(const WrittenPath& written) {
+  std::vector<WarningFound> found;
   const std::string around = SpaceAround(written.text);
-  if (!around.empty()) warnings.push_back({ScriptWarningKind::surroundingSpace, path, around});
-  if (written.holdsComment) warnings.push_back({ScriptWarningKind::commentInPath, path, ""});
+  if (!around.empty()) found.push_back({ScriptWarningKind::surroundingSpace, around});
+  if (written.holdsComment) found.push_back({ScriptWarningKind::commentInPath, ""});
   const std::string drive = WrittenDrive(written.text);
-  if (!drive.empty()) warnings.push_back({ScriptWarningKind::driveOnLinux, path, drive});
+  if (!drive.empty()) found.push_back({ScriptWarningKind::driveOnLinux, drive});
   for (const UndefinedReference& reference : UndefinedEnvironmentReferences(written.text))
-    warnings.push_back({ScriptWarningKind::undefinedVariable, path, reference.name});
+    found.push_back({ScriptWarningKind::undefinedVariable, reference.name});
+  return found;
 }
 
-void Note(const std::string& where, const WrittenPath& written, CheckReport& report) {
+// Notes a text's warnings, and the text itself where a syntax error may need
+// it; `where` describes it, made only then.
+template <typename Where>
+void Note(Where where, const WrittenPath& written, bool keepText, CheckReport& report) {
   // An element the script leaves out gives the launcher an empty text, but
   // nothing to point at.
   if (written.line == 0) return;
-  const PathText path{where, written.line, written.lastLine, written.text};
-  report.pathTexts.push_back(path);
-  NoteWarnings(written, path, report.warnings);
+  const std::vector<WarningFound> found = WarningsOf(written);
+  if (found.empty() && !keepText) return;
+  const PathText path{where(), written.line, written.lastLine, written.text};
+  for (const WarningFound& warning : found) report.warnings.push_back({warning.kind, path, warning.detail});
+  if (keepText) report.pathTexts.push_back(path);
 }
 
 std::string ModeName(const std::string& name) { return name == "default" ? "default mode" : "mode \"" + name + "\""; }
@@ -43,14 +57,18 @@ std::string ModeName(const std::string& name) { return name == "default" ? "defa
 
 void NoteScriptTexts(const xmlDoc* document, CheckReport& report) {
   if (HasDoctype(document)) report.warnings.push_back({ScriptWarningKind::doctypeIgnored, {}, ""});
-  Note("game directory", WrittenGameDirectoryPath(document), report);
-  Note("mod directory", WrittenModDirectoryPath(document), report);
-  for (const WrittenMode& mode : WrittenModes(document)) Note(ModeName(mode.name), mode.program, report);
+  // The texts are kept for the lines of syntax errors, should there be any.
+  const bool keepTexts = report.RepairedErrors() > 0;
+  const auto named = [](const char* name) { return [name] { return std::string(name); }; };
+  Note(named("game directory"), WrittenGameDirectoryPath(document), keepTexts, report);
+  Note(named("mod directory"), WrittenModDirectoryPath(document), keepTexts, report);
+  for (const WrittenMode& mode : WrittenModes(document))
+    Note([&mode] { return ModeName(mode.name); }, mode.program, keepTexts, report);
   int moves = 0, copies = 0;
   for (const WrittenFile& file : WrittenFiles(document)) {
-    const bool move = file.method == "move";
-    const std::string step = DescribeStep(move ? StepMethod::move : StepMethod::copy, move ? moves++ : copies++);
-    Note(step + " source", file.source, report);
-    Note(step + " destination", file.destination, report);
+    const StepMethod method = file.method == "move" ? StepMethod::move : StepMethod::copy;
+    const int index = method == StepMethod::move ? moves++ : copies++;
+    Note([&] { return DescribeStep(method, index) + " source"; }, file.source, keepTexts, report);
+    Note([&] { return DescribeStep(method, index) + " destination"; }, file.destination, keepTexts, report);
   }
 }

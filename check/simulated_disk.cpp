@@ -1,6 +1,7 @@
 #include "check/simulated_disk.h"
 
 #include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "platform/long_names.h"
@@ -24,20 +25,21 @@ const int kNoEntry = ENOENT, kExists = EEXIST, kAccess = EACCES, kIsDirectory = 
           kOtherVolume = EXDEV, kIntoItself = EPERM, kFileNamedAsDirectory = ENOTDIR;
 #endif
 
-bool EndsWithSeparator(const std::string& path) {
-  return !path.empty() && std::string(kSeparators).find(path.back()) != std::string::npos;
-}
+bool IsSeparator(char c) { return c != '\0' && std::strchr(kSeparators, c) != nullptr; }
+
+bool EndsWithSeparator(const std::string& path) { return !path.empty() && IsSeparator(path.back()); }
 
 std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && std::string(kSeparators).find(path.back()) != std::string::npos) path.pop_back();
+  while (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
   return path;
 }
 
 // Where the file system matches names without regard to letter case, so does
 // the simulation.
 std::string Key(const std::string& path) {
-  const std::string key = WithoutTrailingSeparators(path);
-  return FileSystemMatchesNames() ? FoldedAscii(key) : key;
+  std::string key = WithoutTrailingSeparators(path);
+  if (FileSystemMatchesNames()) return FoldedAscii(std::move(key));
+  return key;
 }
 
 std::string Parent(const std::string& path) {
@@ -86,8 +88,9 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
   if (!m_directoriesChanged) {
     const auto node = m_nodes.find(key);
     if (node != m_nodes.end()) return node->second;
-    const std::string onDisk = WithoutTrailingSeparators(path);
-    return Node{DiskFacts(onDisk).exists, onDisk, 0};
+    std::string onDisk = WithoutTrailingSeparators(path);
+    const bool exists = DiskFacts(onDisk).exists;
+    return Node{exists, std::move(onDisk), 0};
   }
   // The nearest of the path itself and its parents that a step changed.
   for (std::string at = key;;) {
@@ -102,8 +105,9 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
     if (parent == at) break;
     at = parent;
   }
-  const std::string onDisk = WithoutTrailingSeparators(path);
-  return Node{DiskFacts(onDisk).exists, onDisk, 0};
+  std::string onDisk = WithoutTrailingSeparators(path);
+  const bool exists = DiskFacts(onDisk).exists;
+  return Node{exists, std::move(onDisk), 0};
 }
 
 EntryFacts SimulatedDisk::FactsAt(const std::string& path) const { return FactsOf(Find(path), path); }
@@ -122,10 +126,10 @@ std::string SimulatedDisk::OriginOf(const std::string& path) const {
 
 void SimulatedDisk::Place(const std::string& path, Node node) {
   const std::string key = Key(path);
+  const auto placed = m_nodes.insert_or_assign(key, std::move(node)).first;
   // What an earlier step put below a directory goes with it.
-  for (auto below = m_nodes.upper_bound(key); below != m_nodes.end() && IsInsideDirectory(below->first, key);)
+  for (auto below = std::next(placed); below != m_nodes.end() && IsInsideDirectory(below->first, key);)
     below = m_nodes.erase(below);
-  m_nodes[key] = std::move(node);
 }
 
 int SimulatedDisk::Create(const std::string& from, const std::string& to, bool directoryAllowed) {

@@ -84,8 +84,8 @@ struct FileInDirectoryText {
 // the directory part resolved on its own the same as within the whole path.
 bool SplitAsFileInDirectory(const std::string& expanded, const std::string& base, FileInDirectoryText& parts) {
   if (base.empty() || base[0] != '/') return false;
-  const size_t slash = expanded.find_last_of("/\\");
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t nameStart = expanded.size();
+  while (nameStart > 0 && !IsPathSeparator(expanded[nameStart - 1])) --nameStart;
   if (nameStart == expanded.size()) return false;
   parts.name.assign(expanded, nameStart, std::string::npos);
   if (parts.name == "." || parts.name == ".." || HasShortcutExtension(parts.name)) return false;
