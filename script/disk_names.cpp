@@ -1,6 +1,8 @@
 #include "script/disk_names.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -10,11 +12,30 @@ unsigned char AsciiLower(char c) {
   return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-// Every name lookup compares names this way, so it is a plain loop.
+// Where two names first differ from `at` on, comparing eight bytes at a time:
+// bytes that are equal are equal in any letter case. `common` is the length
+// both names have.
+size_t FirstDifference(const char* left, const char* right, size_t at, size_t common) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  for (; at + sizeof(std::uint64_t) <= common; at += sizeof(std::uint64_t)) {
+    std::uint64_t l, r;
+    std::memcpy(&l, left + at, sizeof l);
+    std::memcpy(&r, right + at, sizeof r);
+    // The lowest differing bit lies in the first differing byte.
+    if (l != r) return at + static_cast<size_t>(__builtin_ctzll(l ^ r)) / 8;
+  }
+#endif
+  while (at < common && left[at] == right[at]) ++at;
+  return at;
+}
+
+// Every name lookup compares names this way: a binary search over a
+// directory's listing takes a dozen of these per name.
 bool LessIgnoringAsciiCase(const std::string& left, const std::string& right) {
   const size_t common = std::min(left.size(), right.size());
-  for (size_t i = 0; i < common; ++i) {
-    const unsigned char l = AsciiLower(left[i]), r = AsciiLower(right[i]);
+  for (size_t at = FirstDifference(left.data(), right.data(), 0, common); at < common;
+       at = FirstDifference(left.data(), right.data(), at + 1, common)) {
+    const unsigned char l = AsciiLower(left[at]), r = AsciiLower(right[at]);
     if (l != r) return l < r;
   }
   return left.size() < right.size();
@@ -22,8 +43,9 @@ bool LessIgnoringAsciiCase(const std::string& left, const std::string& right) {
 
 bool EqualIgnoringAsciiCase(const std::string& left, const std::string& right) {
   if (left.size() != right.size()) return false;
-  for (size_t i = 0; i < left.size(); ++i)
-    if (AsciiLower(left[i]) != AsciiLower(right[i])) return false;
+  for (size_t at = FirstDifference(left.data(), right.data(), 0, left.size()); at < left.size();
+       at = FirstDifference(left.data(), right.data(), at + 1, left.size()))
+    if (AsciiLower(left[at]) != AsciiLower(right[at])) return false;
   return true;
 }
 
@@ -153,7 +175,7 @@ void DiskNameCache::NoteCreated(const std::string& created) {
   std::string name;
   std::vector<std::string>* entries = ListingAfterChange(created, name);
   if (!entries) return;
-  const auto range = std::equal_range(entries->begin(), entries->end(), name, LessIgnoringAsciiCase);
+  const auto range = CaseVariants(*entries, name);
   if (std::find(range.first, range.second, name) == range.second) entries->insert(range.second, name);
 }
 
@@ -161,7 +183,7 @@ void DiskNameCache::NoteRemoved(const std::string& removed) {
   std::string name;
   std::vector<std::string>* entries = ListingAfterChange(removed, name);
   if (!entries) return;
-  const auto range = std::equal_range(entries->begin(), entries->end(), name, LessIgnoringAsciiCase);
+  const auto range = CaseVariants(*entries, name);
   const auto entry = std::find(range.first, range.second, name);
   if (entry != range.second) entries->erase(entry);
 }
@@ -243,7 +265,7 @@ bool MatchesSeveralEntries(const std::string& onDisk, DiskNameCache& names) {
   const std::string path = WithoutTrailingSeparators(onDisk);
   if (path.size() < 2) return false;
   const std::vector<std::string>& entries = names.Entries(ParentOf(path));
-  const auto range = std::equal_range(entries.begin(), entries.end(), NameOf(path), LessIgnoringAsciiCase);
+  const auto range = CaseVariants(entries, NameOf(path));
   // The listing answers most calls; the disk only the rare ones it cannot.
   return range.second - range.first > 1 && !names.Exists(path);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/file_ops.h"
 #include "script/script_paths.h"
@@ -40,5 +40,5 @@ class CaseInsensitiveFileOps : public FileOps {
   DiskNameCache& m_names;
   // Each file a move of this session put in place, on disk, and the name on
   // disk it came from.
-  std::map<std::string, std::string> m_movedFrom;
+  std::unordered_map<std::string, std::string> m_movedFrom;
 };

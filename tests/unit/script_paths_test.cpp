@@ -150,6 +150,7 @@ TEST_F(ScriptPaths, ExpandsEnvironmentReferencesBeforeSplitting) {
 TEST_F(ScriptPaths, TakesNamesAsStoredOnDisk) {
   for (const char* file :
        {"Data/Textures.big", "Data/Sub/Deep.ini", "Readme.txt", "README.txt", "Dup/Sub/x", "DUP/y", "\xc3\x84pfel",
+        "Packs/Textures_Pack_A.big", "Packs/Textures_Pack_B.big", "Packs/Textures_Pack_Ab.big", "Packs/TEXTURES_pack",
         "Caf\xe9 'n' \"Q\"/Stra\xc3\x9f"
         "e.txt"})
     WriteFile(m_game + "/" + file, "");
@@ -164,6 +165,11 @@ TEST_F(ScriptPaths, TakesNamesAsStoredOnDisk) {
       {"games\\THEGAME\\data", "{R}", "{G}/Data"},
       {"readme.txt", "{G}", "{G}/readme.txt"},
       {"README.txt", "{G}", "{G}/README.txt"},
+      {"packs\\textures_pack_a.BIG", "{G}", "{G}/Packs/Textures_Pack_A.big"},
+      {"PACKS\\TEXTURES_PACK_B.BIG", "{G}", "{G}/Packs/Textures_Pack_B.big"},
+      {"packs\\textures_pack_ab.big", "{G}", "{G}/Packs/Textures_Pack_Ab.big"},
+      {"packs\\textures_PACK", "{G}", "{G}/Packs/TEXTURES_pack"},
+      {"packs\\textures_pack_c.big", "{G}", "{G}/Packs/textures_pack_c.big"},
       {"dup\\sub\\x", "{G}", "{G}/dup/sub/x"},
       {"\xc3\xa4pfel", "{G}", "{G}/\xc3\xa4pfel"},
       {"\xc3\x84PFEL", "{G}", "{G}/\xc3\x84pfel"},
