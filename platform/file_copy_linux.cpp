@@ -157,10 +157,11 @@ int CopyViaNamedFile(int in, const struct stat& source, CopyKeeps keeps, const s
 
 }  // namespace
 
+// An existing destination is found when the copy is published, which is what
+// guarantees that nothing is replaced; the source's faults come first, in
+// the order the staging simulation of vantor-check finds them.
 int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTempFile temp, CopyKeeps keeps) {
   struct stat info;
-  // A cheap early answer; publishing the copy is what guarantees it.
-  if (lstat(to.c_str(), &info) == 0) return EEXIST;
   const bool asMove = keeps == CopyKeeps::everything;
   if (asMove) {
     if (lstat(from.c_str(), &info) != 0) return errno;

@@ -289,6 +289,23 @@ TEST(SystemFileOps, RemoveDeletesFilesButNeverDirectories) {
   EXPECT_EQ(EntryNames(dir.Path()), std::vector<std::string>{"directory"});
 }
 
+// vantor-check's simulation finds a copy's faults in this order: what is
+// wrong with the source comes before a destination that exists.
+TEST(SystemFileOps, ACopyReportsItsSourceBeforeAnExistingDestination) {
+  const TempDir dir;
+  WriteFile(dir / "copy", "old");
+  ASSERT_EQ(mkdir((dir / "directory").c_str(), 0700), 0);
+  WriteFileWithMode(dir / "unreadable", "secret", 0200);
+  FileOps& files = SystemFileOps();
+
+  EXPECT_EQ(files.CopyNoReplace(dir / "missing", dir / "copy"), ENOENT);
+  EXPECT_EQ(files.CopyNoReplace(dir / "directory", dir / "copy"), EISDIR);
+  if (geteuid() != 0) {
+    EXPECT_EQ(files.CopyNoReplace(dir / "unreadable", dir / "copy"), EACCES);
+  }
+  EXPECT_EQ(ReadFile(dir / "copy"), "old");
+}
+
 TEST(SystemFileOps, CopyNoReplaceIsTheCopyWithoutReplacing) {
   const TempDir dir;
   WriteFileWithMode(dir / "source", "data", 0640);
