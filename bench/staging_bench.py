@@ -2,19 +2,23 @@
 """Speed and scale of Vantor's file staging, side by side with plain tools.
 
     python3 bench/staging_bench.py --build build [--scratch DIR]
-        [--size-mib 1024] [--files 10000] [--copy-reps 5] [--move-reps 5]
-        [--plan-runs 5]
+        [--size-mib 1024] [--files 10000] [--large-files 100000]
+        [--copy-reps 5] [--move-reps 5] [--plan-runs 5]
 
 1. Copying one big file: Vantor's CopyNoReplace against cp, and the copy
    tool's peak memory for a small and the big file.
 2. Moving the big file and a 1 KiB file within one file system.
-3. A whole launcher session staging --files small files, against a Python
-   script doing the same renames, copies and removals.
+3. At --files, then 4. at --large-files: a whole launcher session against a
+   Python script doing the same renames, copies and removals; the plan alone
+   (through the launcher's library) against xmllint validating the same
+   script; vantor-check's verdict on it; the peak memory of each.
 
-Prints numbers only; the exit status is 1 when a run did not do its work (a
-tool failed, or the trees did not come back as they were), never because of
-a time. Everything is written in a fresh directory inside --scratch (default:
-the system's temporary directory) that is removed at the end.
+Ends with each goal and its ratio. Prints numbers only; the exit status is 1
+when a run did not do its work (a tool failed, the plan or the staged trees
+were not the expected ones, or the trees did not come back as they were),
+never because of a time. Everything is written in a fresh directory inside
+--scratch (default: the system's temporary directory) that is removed at the
+end.
 """
 
 import argparse
@@ -201,7 +205,7 @@ def move_back_and_forth(reps, tool, path, runner, problems):
     return median(inside), median(wall)
 
 
-# 3. Launcher session -----------------------------------------------------------
+# 3. and 4. Sessions, plans and checks at two sizes --------------------------------
 
 
 def write_hook(path, roots):
@@ -213,29 +217,44 @@ def write_hook(path, roots):
     os.chmod(path, 0o755)
 
 
-def prepare_session(args, scratch):
-    root = os.path.join(scratch, "session")
-    counts = bench_plan.split_counts(args.files)
-    sets = max(1, min(50, args.files // 200))
+@dataclass
+class Session:
+    """One size's trees and scripts, in its own directory."""
+
+    files: int
+    work: str  # holds the scripts, the plan and the hook
+    root: str  # the directory the launcher runs in
+    roots: list  # the game and mod trees
+    before: list  # their listing before any session
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+
+def prepare_session(scratch, files):
+    work = os.path.join(scratch, "files-%d" % files)
+    root = os.path.join(work, "session")
+    counts = bench_plan.split_counts(files)
+    sets = max(1, min(50, files // 200))
     steps = bench_plan.build_steps(counts, sets)
     bases = bench_plan.create_trees(root, steps, sets)
     files_text = bench_plan.files_text(steps)
-    files = {
+    texts = {
         "script.xml": bench_plan.script_text(files_text, "/bin/true"),
-        "check.xml": bench_plan.script_text(files_text, os.path.join(scratch, "hook.sh")),
+        "check.xml": bench_plan.script_text(files_text, os.path.join(work, "hook.sh")),
         "no-files.xml": bench_plan.script_text("", "/bin/true"),
         "plan-only.xml": bench_plan.script_text(bench_plan.file_element(bench_plan.UNSTAGEABLE, 0) + files_text, "/bin/true"),
         "plan.tsv": bench_plan.plan_lines(steps, bases),
     }
-    for name, text in files.items():
-        with open(os.path.join(scratch, name), "w", encoding="utf-8") as out:
+    for name, text in texts.items():
+        with open(os.path.join(work, name), "w", encoding="utf-8") as out:
             out.write(text)
     roots = [os.path.join(root, bench_plan.GAME_DIR), os.path.join(root, "mods")]
-    write_hook(os.path.join(scratch, "hook.sh"), roots)
+    write_hook(os.path.join(work, "hook.sh"), roots)
     print("  %d files: %d moves aside, %d moves in, %d copies, over %d directories per tree"
-          % (args.files, counts.moves_aside, counts.moves_in, counts.copies, sets))
+          % (files, counts.moves_aside, counts.moves_in, counts.copies, sets))
     print("  path texts: " + bench_plan.TEXT_MIX)
-    return root, roots
+    return Session(files, work, root, roots, bench_plan.tree_listing(roots))
 
 
 def headless_env():
@@ -245,38 +264,37 @@ def headless_env():
     return env
 
 
-def session_commands(vantor, scratch, check):
-    script = os.path.join(scratch, "check.xml" if check else "script.xml")
-    plan = os.path.join(scratch, "plan.tsv")
-    replay = [sys.executable, os.path.join(BENCH_DIR, "replay_plan.py"), plan]
+def session_commands(programs, session, check):
+    script = session.path("check.xml" if check else "script.xml")
+    replay = [sys.executable, os.path.join(BENCH_DIR, "replay_plan.py"), session.path("plan.tsv")]
     if check:
-        return {"vantor": [vantor, "-f", script, "-p", os.path.join(scratch, "staged-vantor.txt")],
-                "python": replay + [os.path.join(scratch, "hook.sh"), os.path.join(scratch, "staged-python.txt")]}
-    return {"vantor": [vantor, "-f", script], "python": replay}
+        return {"vantor": [programs.vantor, "-f", script, "-p", session.path("staged-vantor.txt")],
+                "python": replay + [session.path("hook.sh"), session.path("staged-python.txt")]}
+    return {"vantor": [programs.vantor, "-f", script], "python": replay}
 
 
-def run_session(name, argv, root, roots, before, runner, problems, error_lines=0):
-    """Runs one session, which must report `error_lines` errors and leave the
-    trees as they were."""
-    run = runner.run(argv, cwd=root, env=headless_env())
-    if run.status != 0 or len(run.stderr.splitlines()) != error_lines:
-        problems.add("%s session: status %d, errors: %s" % (name, run.status, run.stderr.strip()[:500]))
-    if bench_plan.tree_listing(roots) != before:
-        problems.add("%s session: the trees did not come back as they were" % name)
+def run_in_session(name, argv, session, runner, problems, error_lines=0, status=0):
+    """Runs one command in the session's directory, which must end with
+    `status`, report `error_lines` lines on standard error and leave the trees
+    as they were."""
+    run = runner.run(argv, cwd=session.root, env=headless_env())
+    if run.status != status or len(run.stderr.splitlines()) != error_lines:
+        problems.add("%s: status %d, errors: %s" % (name, run.status, run.stderr.strip()[:500]))
+    if bench_plan.tree_listing(session.roots) != session.before:
+        problems.add("%s: the trees did not come back as they were" % name)
     return run
 
 
-def check_staging(vantor, root, roots, before, runner, problems):
+def check_staging(programs, session, runner, problems):
     """One untimed session of each, whose game records the staged trees: the
     launcher must have staged exactly what the plain replay stages."""
-    scratch = runner.scratch
     for name in ("vantor", "python"):
-        remove_if_present(os.path.join(scratch, "staged-%s.txt" % name))
-    for name, argv in session_commands(vantor, scratch, check=True).items():
-        run_session(name, argv, root, roots, before, runner, problems)
+        remove_if_present(session.path("staged-%s.txt" % name))
+    for name, argv in session_commands(programs, session, check=True).items():
+        run_in_session(name + " session", argv, session, runner, problems)
     staged = {}
     for name in ("vantor", "python"):
-        path = os.path.join(scratch, "staged-%s.txt" % name)
+        path = session.path("staged-%s.txt" % name)
         staged[name] = open(path, encoding="utf-8").read() if os.path.exists(path) else None
     if staged["vantor"] is None or staged["vantor"] != staged["python"]:
         problems.add("the launcher staged something other than the plan:\n" + staging_difference(staged))
@@ -292,46 +310,101 @@ def staging_difference(staged):
     return "\n".join("    " + line for line in list(lines)[:20])
 
 
-def bench_session(args, vantor, runner, problems):
-    scratch = runner.scratch
-    print("\n== 3. A launcher session staging many small files (game: /bin/true)")
-    root, roots = prepare_session(args, scratch)
-    before = bench_plan.tree_listing(roots)
-    if not check_staging(vantor, root, roots, before, runner, problems):
-        return None
-    commands = session_commands(vantor, scratch, check=False)
-    runs = {"vantor": [], "python": []}
-    for rep in range(args.plan_runs):
-        order = ["vantor", "python"] if rep % 2 == 0 else ["python", "vantor"]
+def alternate(commands, reps, run_one):
+    """Runs each command `reps` times, the order turned around every round."""
+    runs = {name: [] for name in commands}
+    for rep in range(reps):
+        order = list(commands) if rep % 2 == 0 else list(reversed(list(commands)))
         for name in order:
-            runs[name].append(run_session(name, commands[name], root, roots, before, runner, problems))
-    result = report_session(runs)
-    result["parts"] = bench_session_parts(args, vantor, root, roots, before, runner, problems)
-    return result
+            runs[name].append(run_one(name, commands[name]))
+    return runs
 
 
-def bench_session_parts(args, vantor, root, roots, before, runner, problems):
-    """Where the launcher's time goes: start-up and the game alone (a script
-    without files), then with reading the script and resolving every path too
-    (a script that stops staging at its first step)."""
-    runs = {"no files": [], "plan only": []}
-    for _ in range(args.plan_runs):
-        for name, error_lines in (("no files", 0), ("plan only", 1)):
-            argv = [vantor, "-f", os.path.join(runner.scratch, name.replace(" ", "-") + ".xml")]
-            runs[name].append(run_session(name, argv, root, roots, before, runner, problems, error_lines))
-    print("  vantor's time without the file steps:")
-    return print_timings(runs)
-
-
-def report_session(runs):
+def bench_sessions(args, programs, session, runner, problems):
+    print("\n  -- whole sessions (game: /bin/true), start-up included")
+    if not check_staging(programs, session, runner, problems):
+        return None
+    commands = session_commands(programs, session, check=False)
+    runs = alternate(commands, args.plan_runs,
+                     lambda name, argv: run_in_session(name + " session", argv, session, runner, problems))
     print("  staged trees checked once: identical for both; trees restored after every run")
     result = print_timings(runs)
     result["ratio"] = ratio(result["vantor"], result["python"])
-    print("  ratio vantor/python: %.3f   (target: at most 1.0)" % result["ratio"])
+    result["rss"] = max(r.max_rss_kib for r in runs["vantor"])
+    print("  ratio vantor/python: %.3f; vantor's peak RSS %d KiB" % (result["ratio"], result["rss"]))
     return result
 
 
+def bench_session_parts(args, programs, session, runner, problems):
+    """Where the launcher's time goes: start-up and the game alone (a script
+    without files), then with reading the script, resolving every path, and
+    the message and check of a session stopped by its first step."""
+    commands = {"no files": [programs.vantor, "-f", session.path("no-files.xml")],
+                "plan only": [programs.vantor, "-f", session.path("plan-only.xml")]}
+    # The stopped session reports its failure and where it left the game.
+    errors = {"no files": 0, "plan only": 2}
+    runs = alternate(commands, args.plan_runs, lambda name, argv: run_in_session(
+        name, argv, session, runner, problems, errors[name], 0))
+    print("  vantor without the file steps:")
+    return print_timings(runs)
+
+
+def check_plan_output(programs, session, runner, problems):
+    """The plan tool's plan, once, against the plan the script was made from."""
+    written = session.path("plan-vantor.tsv")
+    run = runner.run([programs.plan_tool, session.path("script.xml"), written], cwd=session.root)
+    if run.status != 0 or not os.path.exists(written):
+        problems.add("the plan tool failed: " + run.stderr.strip()[:500])
+        return
+    expected = sorted(open(session.path("plan.tsv"), encoding="utf-8").read().splitlines())
+    if sorted(open(written, encoding="utf-8").read().splitlines()) != expected:
+        problems.add("the launcher's plan differs from the plan the script was made from")
+
+
+def bench_plan_and_check(args, programs, session, runner, problems):
+    """The plan alone (load, validate, mode table, every path resolved with
+    its letter-case lookups) beside xmllint loading and validating the same
+    script, and vantor-check's whole verdict on it."""
+    print("\n  -- the plan alone, beside xmllint, and vantor-check")
+    check_plan_output(programs, session, runner, problems)
+    commands = {
+        "plan": [programs.plan_tool, session.path("script.xml")],
+        "xmllint": ["xmllint", "--noout", "--dtdvalid", programs.dtd, session.path("script.xml")],
+        "check": [programs.check, "-f", session.path("script.xml")],
+    }
+    runs = alternate(commands, args.plan_runs, lambda name, argv: run_in_session(name, argv, session, runner, problems))
+    result = print_timings(runs)
+    result["rss"] = {name: max(r.max_rss_kib for r in rs) for name, rs in runs.items()}
+    print("  peak RSS: " + ", ".join("%s %d KiB" % item for item in result["rss"].items()))
+    print("  ratios: plan/xmllint %.3f, check/plan %.3f"
+          % (ratio(result["plan"], result["xmllint"]), ratio(result["check"], result["plan"])))
+    return result
+
+
+def bench_size(args, programs, files, runner, problems, with_parts):
+    print("\n== %s. %d files: sessions, the plan and the check" % ("3" if with_parts else "4", files))
+    session = prepare_session(runner.scratch, files)
+    try:
+        result = {"files": files, "session": bench_sessions(args, programs, session, runner, problems)}
+        if with_parts:
+            result["parts"] = bench_session_parts(args, programs, session, runner, problems)
+        result["plan"] = bench_plan_and_check(args, programs, session, runner, problems)
+        return result
+    finally:
+        shutil.rmtree(session.work, ignore_errors=True)
+
+
 # Driver ------------------------------------------------------------------------
+
+
+@dataclass
+class Programs:
+    vantor: str
+    check: str
+    plan_tool: str
+    file_tool: str
+    spawner: str
+    dtd: str
 
 
 def parse_args():
@@ -340,19 +413,24 @@ def parse_args():
     parser.add_argument("--scratch", default=tempfile.gettempdir(), help="where the working directory is made")
     parser.add_argument("--size-mib", type=int, default=1024, help="size of the big file (default: 1024)")
     parser.add_argument("--files", type=int, default=10000, help="files staged by the session (default: 10000)")
+    parser.add_argument("--large-files", type=int, default=100000,
+                        help="files of the second, larger point; 0 leaves it out (default: 100000)")
     parser.add_argument("--copy-reps", type=int, default=5, help="timed copies of the big file by each tool (default: 5)")
     parser.add_argument("--move-reps", type=int, default=5, help="moves there and back per file (default: 5)")
-    parser.add_argument("--plan-runs", type=int, default=5, help="timed sessions of each kind (default: 5)")
+    parser.add_argument("--plan-runs", type=int, default=5, help="timed runs of each kind per size (default: 5)")
     return parser.parse_args()
 
 
 def find_programs(build):
-    vantor = os.path.join(build, "vantor")
-    tools = [os.path.join(build, "bench", name) for name in ("vantor_file_tool", "vantor_bench_spawn")]
-    for tool in tools:
-        if not os.access(tool, os.X_OK):
-            sys.exit("%s is missing: build first (scripts/build %s)" % (tool, build))
-    return (vantor if os.access(vantor, os.X_OK) else None), tools[0], tools[1]
+    names = {"vantor": "vantor", "check": "vantor-check", "plan_tool": "bench/vantor_plan_tool",
+             "file_tool": "bench/vantor_file_tool", "spawner": "bench/vantor_bench_spawn"}
+    found = {key: os.path.join(build, name) for key, name in names.items()}
+    for path in found.values():
+        if not os.access(path, os.X_OK):
+            sys.exit("%s is missing: build first (scripts/build %s)" % (path, build))
+    if shutil.which("xmllint") is None:
+        sys.exit("xmllint is missing: apt-get install libxml2-utils")
+    return Programs(dtd=os.path.join(BENCH_DIR, "..", "resources", "launcher.dtd"), **found)
 
 
 def check_space(scratch, size_mib):
@@ -368,42 +446,65 @@ def print_header(args, scratch):
     print("Vantor staging benchmark")
     print("  scratch: %s (removed at the end)" % scratch)
     print("  machine: %s, %d CPUs; python %s" % (os.uname().release, os.cpu_count(), sys.version.split()[0]))
-    print("  settings: --size-mib %d --files %d --copy-reps %d --move-reps %d --plan-runs %d"
-          % (args.size_mib, args.files, args.copy_reps, args.move_reps, args.plan_runs))
+    print("  settings: --size-mib %d --files %d --large-files %d --copy-reps %d --move-reps %d --plan-runs %d"
+          % (args.size_mib, args.files, args.large_files, args.copy_reps, args.move_reps, args.plan_runs))
 
 
-def print_summary(args, copy, move, session):
-    print("\n== Summary")
-    print("  copy %d MiB: vantor %.3f s, cp %.3f s, vantor/cp %.3f" % (args.size_mib, copy["vantor"], copy["cp"], copy["ratio"]))
+def goal(text, value, limit):
+    """One line of the summary: a goal, its measured ratio and whether it is met."""
+    state = "met" if value <= limit else "NOT MET"
+    print("  %-62s %6.3f  (at most %.1f)  %s" % (text, value, limit, state))
+
+
+def print_goals(args, copy, sizes):
+    print("\n== Goals (ratios of medians measured side by side in this run)")
     small_rss, big_rss = copy["rss"]
-    print("  copy tool peak RSS: %d KiB (%d MiB file), %d KiB (%d MiB file)"
-          % (small_rss["vantor"], SMALL_COPY_MIB, big_rss["vantor"], args.size_mib))
+    goal("copy %d MiB: vantor / cp" % args.size_mib, copy["ratio"], 1.1)
+    goal("copy tool peak RSS: %d MiB file / %d MiB file" % (args.size_mib, SMALL_COPY_MIB),
+         ratio(big_rss["vantor"], small_rss["vantor"]), 1.1)
+    first = sizes[0]
+    if first["session"]:
+        goal("session of %d files: vantor / python" % first["files"], first["session"]["ratio"], 0.6)
+    for size in sizes:
+        plan = size["plan"]
+        goal("plan of %d files: vantor / xmllint" % size["files"], ratio(plan["plan"], plan["xmllint"]), 2.0)
+    for size in sizes:
+        plan = size["plan"]
+        goal("vantor-check on %d files / the plan" % size["files"], ratio(plan["check"], plan["plan"]), 1.5)
+    if "parts" in first:
+        goal("vantor-check on %d files / vantor stopped after its plan" % first["files"],
+             ratio(first["plan"]["check"], first["parts"]["plan only"]), 1.5)
+    if len(sizes) > 1 and sizes[0]["session"] and sizes[1]["session"]:
+        per_file = [size["session"]["vantor"] / size["files"] for size in sizes]
+        goal("session per file: %d files / %d files" % (sizes[1]["files"], sizes[0]["files"]),
+             ratio(per_file[1], per_file[0]), 1.2)
+        goal("session peak RSS at %d files / xmllint's on the script" % sizes[1]["files"],
+             ratio(sizes[1]["session"]["rss"], sizes[1]["plan"]["rss"]["xmllint"]), 1.5)
+
+
+def print_summary(args, copy, move):
+    print("\n== Summary")
+    print("  copy %d MiB: vantor %.3f s, cp %.3f s" % (args.size_mib, copy["vantor"], copy["cp"]))
     for label, (inside, wall) in move.items():
         print("  move %s: %.1f us in the call, %.2f ms whole process" % (label, inside * 1e6, wall * 1e3))
-    if session:
-        print("  session of %d files: vantor %.3f s, python %.3f s, vantor/python %.3f"
-              % (args.files, session["vantor"], session["python"], session["ratio"]))
-        print("    vantor with no files %.3f s; reading the script and resolving its paths without staging %.3f s"
-              % (session["parts"]["no files"], session["parts"]["plan only"]))
-    else:
-        print("  session: not measured")
 
 
 def main():
     args = parse_args()
-    vantor, tool, spawner = find_programs(os.path.abspath(args.build))
+    programs = find_programs(os.path.abspath(args.build))
     check_space(args.scratch, args.size_mib)
     scratch = tempfile.mkdtemp(prefix="vantor-bench-", dir=args.scratch)
     problems = Problems()
-    runner = Runner(spawner, scratch)
+    runner = Runner(programs.spawner, scratch)
     try:
         print_header(args, scratch)
-        copy = bench_copy(args, tool, runner, problems)
-        move = bench_move(args, tool, runner, problems)
-        session = bench_session(args, vantor, runner, problems) if vantor else None
-        if not vantor:
-            print("\n== 3. skipped: %s/vantor is not built" % args.build)
-        print_summary(args, copy, move, session)
+        copy = bench_copy(args, programs.file_tool, runner, problems)
+        move = bench_move(args, programs.file_tool, runner, problems)
+        sizes = [bench_size(args, programs, args.files, runner, problems, with_parts=True)]
+        if args.large_files > 0:
+            sizes.append(bench_size(args, programs, args.large_files, runner, problems, with_parts=False))
+        print_summary(args, copy, move)
+        print_goals(args, copy, sizes)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     if problems.items:
