@@ -127,7 +127,7 @@ LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
 
 void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& diskNames, CheckReport& report,
                  CollectedLog& log) {
-  SimulatedDisk disk;
+  SimulatedDisk disk(diskNames.View());
   // What was read of the disk holds for the simulation too, until a step
   // changes it, which the names are told of.
   DiskNameCache names = diskNames;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "check/plan_analysis.h"
+#include "check/remembered_disk.h"
 #include "check/restore.h"
 #include "check/script_texts.h"
 #include "platform/disk_view.h"
@@ -66,7 +67,8 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   if (!LoadForCheck(options, document, report, log)) return report;
   NoteScriptTexts(document.get(), report);
 
-  DiskNameCache names;
+  RememberedDisk disk;
+  DiskNameCache names(disk);
   LauncherPlan plan = BuildLauncherPlan(document.get(), names);
   std::vector<std::string> planMessages = log.Take();
   // Held through a restore, so that no session can start meanwhile; let go
@@ -88,7 +90,8 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
     if (report.restore.attempted) {
       // The plan is read again, from the disk as it is now, as the next
       // launcher run would read it.
-      names = DiskNameCache();
+      disk = RememberedDisk();
+      names = DiskNameCache(disk);
       plan = BuildLauncherPlan(document.get(), names);
       planMessages = log.Take();
     }

@@ -66,7 +66,7 @@ bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to
 
 const EntryFacts& SimulatedDisk::DiskFacts(const std::string& path) const {
   auto known = m_diskFacts.find(path);
-  if (known == m_diskFacts.end()) known = m_diskFacts.emplace(path, ::FactsOf(path)).first;
+  if (known == m_diskFacts.end()) known = m_diskFacts.emplace(path, m_disk.Facts(path)).first;
   return known->second;
 }
 
@@ -198,7 +198,7 @@ std::vector<std::string> SimulatedDisk::EntryNames(const std::string& directory)
   const Node node = Find(directory);
   std::set<std::string> names;
   if (node.exists)
-    for (const std::string& name : RealDisk().EntryNames(node.origin)) names.insert(name);
+    for (const std::string& name : m_disk.EntryNames(node.origin)) names.insert(name);
   // The names of the listing as the steps left them. Keys fold letter case
   // only where the file system does, and then the disk's names are kept.
   const std::string key = Key(directory);

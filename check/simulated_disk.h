@@ -20,6 +20,9 @@
 // with a separator after it.
 class SimulatedDisk : public FileOps, public DiskView {
  public:
+  // What no step changed is read through `disk`.
+  explicit SimulatedDisk(DiskView& disk = RealDisk()) : m_disk(disk) {}
+
   int RenameNoReplace(const std::string& from, const std::string& to) override;
   int CopyNoReplace(const std::string& from, const std::string& to) override;
   int CopyForMove(const std::string& from, const std::string& to) override;
@@ -27,6 +30,7 @@ class SimulatedDisk : public FileOps, public DiskView {
 
   std::vector<std::string> EntryNames(const std::string& directory) override;
   bool Exists(const std::string& path) override { return Find(path).exists; }
+  EntryFacts Facts(const std::string& path) override { return FactsAt(path); }
 
   // What is at `path` now: the facts of the disk entry whose content it
   // holds; `exists` false when nothing is.
@@ -70,6 +74,7 @@ class SimulatedDisk : public FileOps, public DiskView {
   // entry is read once.
   const EntryFacts& DiskFacts(const std::string& path) const;
 
+  DiskView& m_disk;
   std::map<std::string, Node> m_nodes;  // keyed by Key(path)
   // Whether a directory was moved or removed: only then can a path lead
   // through a changed parent, and only then are parents looked up.

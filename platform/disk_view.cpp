@@ -12,6 +12,8 @@ class RealDiskView : public DiskView {
 
 }  // namespace
 
+EntryFacts DiskView::Facts(const std::string& path) { return FactsOf(path); }
+
 DiskView& RealDisk() {
   static RealDiskView view;
   return view;

@@ -6,6 +6,16 @@
 // What the launcher reads of the disk to find names: the real disk, or a view
 // of it that a simulation of staging changes, so that the same code can say
 // what a session would meet without touching anything.
+// What the disk says of one entry, following symbolic links except for
+// `exists`.
+struct EntryFacts {
+  bool exists = false;                // an entry is there, even a dangling link
+  bool directory = false;             // it is, or leads to, a directory
+  bool regular = false;               // it is, or leads to, a regular file
+  unsigned long long fileSystem = 0;  // which file system (volume) holds it
+};
+EntryFacts FactsOf(const std::string& path);
+
 class DiskView {
  public:
   virtual ~DiskView() = default;
@@ -17,20 +27,14 @@ class DiskView {
   // Whether `path` names an entry of its directory, a dangling symbolic link
   // included.
   virtual bool Exists(const std::string& path) = 0;
+
+  // What the view says of the entry `path` (FactsOf below); the disk's own
+  // answer unless a view knows better.
+  virtual EntryFacts Facts(const std::string& path);
 };
 
 // The disk itself.
 DiskView& RealDisk();
-
-// What the disk says of one entry, following symbolic links except for
-// `exists`.
-struct EntryFacts {
-  bool exists = false;                // an entry is there, even a dangling link
-  bool directory = false;             // it is, or leads to, a directory
-  bool regular = false;               // it is, or leads to, a regular file
-  unsigned long long fileSystem = 0;  // which file system (volume) holds it
-};
-EntryFacts FactsOf(const std::string& path);
 
 // What this process may do with an entry: read it, write it (a directory:
 // create and remove entries in it), run it.

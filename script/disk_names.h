@@ -23,8 +23,12 @@ class DiskNameCache {
   // Reads what is not known yet from `view` from now on.
   void ReadThrough(DiskView& view) { m_view = &view; }
 
-  // Whether `path` names an entry, as the view shows it.
+  // Whether `path` names an entry, and what it is, as the view shows it.
   bool Exists(const std::string& path) const { return m_view->Exists(path); }
+  EntryFacts Facts(const std::string& path) const { return m_view->Facts(path); }
+
+  // The view names are read from.
+  DiskView& View() const { return *m_view; }
 
   // The entries of `directory` (an absolute path), read on first use; empty
   // when it cannot be read.

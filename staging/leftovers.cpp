@@ -49,9 +49,11 @@ class UndoSimulation {
     const std::string real = RealPath(path, gone);
     return FileSystemMatchesNames() ? real : OnDiskPath(real, m_names);
   }
+  // What the entry OnDisk gives for `path` is.
+  EntryFacts FactsOnDisk(const std::string& path) const { return m_names.Facts(OnDisk(path)); }
   void Remove(const std::string& path) { m_state[Folded(path)] = false; }
   void MoveBack(const FilePair& pair) {
-    if (FactsOf(OnDisk(pair.destination)).directory) {
+    if (FactsOnDisk(pair.destination).directory) {
       bool gone = false;
       m_directoriesBack.push_back({Folded(pair.source), RealPath(pair.destination, gone)});
     }
@@ -122,7 +124,7 @@ LeftoverStep JudgeCopy(const FilePair& pair, int index, const VacatedNames& vaca
 }
 
 bool OnTwoFileSystems(const UndoSimulation& undo, const FilePair& pair) {
-  return FactsOf(undo.OnDisk(pair.source)).fileSystem != FactsOf(undo.OnDisk(pair.destination)).fileSystem;
+  return undo.FactsOnDisk(pair.source).fileSystem != undo.FactsOnDisk(pair.destination).fileSystem;
 }
 
 const char kBothExist[] = "its source and destination both exist";
