@@ -172,11 +172,37 @@ def write_snapshot(roots, out_path):
         out.write("\n".join(tree_listing(roots, with_content=True)) + "\n")
 
 
+def make_session(directory, files):
+    """The trees and scripts staging_bench.py times, in `directory`, also for
+    profiling by hand: session/ (run the launcher there), script.xml,
+    plan-only.xml (stops at its first step) and plan.tsv. Gives the counts,
+    the directories per tree and the script's `file` elements."""
+    counts = split_counts(files)
+    sets = max(1, min(50, files // 200))
+    steps = build_steps(counts, sets)
+    bases = create_trees(os.path.join(directory, "session"), steps, sets)
+    text = files_text(steps)
+    outputs = {
+        "script.xml": script_text(text, "/bin/true"),
+        "plan-only.xml": script_text(file_element(UNSTAGEABLE, 0) + text, "/bin/true"),
+        "plan.tsv": plan_lines(steps, bases),
+    }
+    for name, content in outputs.items():
+        with open(os.path.join(directory, name), "w", encoding="utf-8") as out:
+            out.write(content)
+    return counts, sets, text
+
+
 if __name__ == "__main__":
-    # Used as the game of a check session: records the staged trees.
+    # As the game of a check session, records the staged trees:
     #   python3 bench_plan.py snapshot OUT ROOT...
+    # Makes a session to profile by hand:
+    #   python3 bench_plan.py make DIR FILES
     import sys
 
-    if len(sys.argv) < 4 or sys.argv[1] != "snapshot":
-        sys.exit("usage: bench_plan.py snapshot OUT ROOT...")
-    write_snapshot(sys.argv[3:], sys.argv[2])
+    if len(sys.argv) >= 4 and sys.argv[1] == "snapshot":
+        write_snapshot(sys.argv[3:], sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == "make":
+        make_session(sys.argv[2], int(sys.argv[3]))
+    else:
+        sys.exit("usage: bench_plan.py snapshot OUT ROOT... | make DIR FILES")

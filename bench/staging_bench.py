@@ -233,22 +233,15 @@ class Session:
 
 def prepare_session(scratch, files):
     work = os.path.join(scratch, "files-%d" % files)
-    root = os.path.join(work, "session")
-    counts = bench_plan.split_counts(files)
-    sets = max(1, min(50, files // 200))
-    steps = bench_plan.build_steps(counts, sets)
-    bases = bench_plan.create_trees(root, steps, sets)
-    files_text = bench_plan.files_text(steps)
+    counts, sets, files_text = bench_plan.make_session(work, files)
     texts = {
-        "script.xml": bench_plan.script_text(files_text, "/bin/true"),
         "check.xml": bench_plan.script_text(files_text, os.path.join(work, "hook.sh")),
         "no-files.xml": bench_plan.script_text("", "/bin/true"),
-        "plan-only.xml": bench_plan.script_text(bench_plan.file_element(bench_plan.UNSTAGEABLE, 0) + files_text, "/bin/true"),
-        "plan.tsv": bench_plan.plan_lines(steps, bases),
     }
     for name, text in texts.items():
         with open(os.path.join(work, name), "w", encoding="utf-8") as out:
             out.write(text)
+    root = os.path.join(work, "session")
     roots = [os.path.join(root, bench_plan.GAME_DIR), os.path.join(root, "mods")]
     write_hook(os.path.join(work, "hook.sh"), roots)
     print("  %d files: %d moves aside, %d moves in, %d copies, over %d directories per tree"
