@@ -192,12 +192,15 @@ void DiskNameCache::NoteRemoved(const std::string& removed) {
 // resolved through it was found by matching its name without regard to case,
 // so its key, in lower case, starts with the changed path in lower case.
 void DiskNameCache::Forget(const std::string& path) {
+  // Rare: a directory the run has read, or one above it, changed.
   if (m_listingsAtOrBelow.count(path) > 0) {
-    m_listings.erase(path);
     const std::string below = path + "/";
-    for (auto listing = m_listings.lower_bound(below);
-         listing != m_listings.end() && StartsWith(listing->first, below);)
-      listing = m_listings.erase(listing);
+    for (auto listing = m_listings.begin(); listing != m_listings.end();) {
+      if (listing->first == path || StartsWith(listing->first, below))
+        listing = m_listings.erase(listing);
+      else
+        ++listing;
+    }
   }
 
   const std::string folded = FoldedAscii(path);

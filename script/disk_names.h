@@ -68,7 +68,7 @@ class DiskNameCache {
   std::vector<std::string>* ListingAfterChange(const std::string& changed, std::string& name);
 
   DiskView* m_view;
-  std::map<std::string, std::vector<std::string>> m_listings;
+  std::unordered_map<std::string, std::vector<std::string>> m_listings;
   std::unordered_map<std::string, Directory> m_directories;
   // The keys of m_directories, each after itself with its ASCII letters in
   // lower case, so that every spelling of one path sits together.

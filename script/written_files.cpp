@@ -31,15 +31,20 @@ std::string WrittenGameDirectory(const xmlDoc* document) { return WrittenGameDir
 
 std::string WrittenModDirectory(const xmlDoc* document) { return WrittenModDirectoryPath(document).text; }
 
+void ForEachWrittenFile(const xmlDoc* document, const std::function<void(const WrittenFile&)>& visit) {
+  const xmlNode* list = FindFirstElement(RootElement(document), "files");
+  for (const xmlNode* file = list ? list->children : nullptr; file; file = file->next) {
+    if (file->type != XML_ELEMENT_NODE) continue;
+    visit({AttributeValue(file, "method"), WrittenPathOf(FindFirstElement(file, "src")),
+           WrittenPathOf(FindFirstElement(file, "dest"))});
+  }
+}
+
 std::vector<WrittenFile> WrittenFiles(const xmlDoc* document) {
   std::vector<WrittenFile> files;
   const xmlNode* list = FindFirstElement(RootElement(document), "files");
   if (list) files.reserve(xmlChildElementCount(const_cast<xmlNode*>(list)));
-  for (const xmlNode* file = list ? list->children : nullptr; file; file = file->next) {
-    if (file->type != XML_ELEMENT_NODE) continue;
-    files.push_back({AttributeValue(file, "method"), WrittenPathOf(FindFirstElement(file, "src")),
-                     WrittenPathOf(FindFirstElement(file, "dest"))});
-  }
+  ForEachWrittenFile(document, [&files](const WrittenFile& file) { files.push_back(file); });
   return files;
 }
 

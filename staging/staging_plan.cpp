@@ -16,12 +16,12 @@ std::string ResolveWrittenPath(const WrittenPath& path, ScriptDirectories& bases
 
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
                       FileList& copies) {
-  for (const WrittenFile& file : WrittenFiles(document)) {
+  ForEachWrittenFile(document, [&](const WrittenFile& file) {
     FileList* list = file.method == "move" ? &moves : file.method == "copy" ? &copies : nullptr;
-    if (!list) continue;
+    if (!list) return;
     list->push_back({ResolveWrittenPath(file.source, directories, names),
                      ResolveWrittenPath(file.destination, directories, names)});
-  }
+  });
 }
 
 void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies) {
