@@ -125,9 +125,9 @@ LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
   return plan;
 }
 
-void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& diskNames, CheckReport& report,
-                 CollectedLog& log) {
-  SimulatedDisk disk(diskNames.View());
+void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& diskNames,
+                 RememberedDisk& remembered, CheckReport& report, CollectedLog& log) {
+  SimulatedDisk disk(remembered);
   // What was read of the disk holds for the simulation too, until a step
   // changes it, which the names are told of.
   DiskNameCache names = diskNames;

@@ -1,6 +1,6 @@
 #include "check/remembered_disk.h"
 
-EntryFacts RememberedDisk::Facts(const std::string& path) {
+const EntryFacts& RememberedDisk::Remembered(const std::string& path) {
   auto known = m_facts.find(path);
   if (known == m_facts.end()) known = m_facts.emplace(path, FactsOf(path)).first;
   return known->second;

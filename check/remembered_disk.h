@@ -15,8 +15,11 @@ class RememberedDisk : public DiskView {
   std::vector<std::string> EntryNames(const std::string& directory) override {
     return RealDisk().EntryNames(directory);
   }
-  bool Exists(const std::string& path) override { return Facts(path).exists; }
-  EntryFacts Facts(const std::string& path) override;
+  bool Exists(const std::string& path) override { return Remembered(path).exists; }
+  EntryFacts Facts(const std::string& path) override { return Remembered(path); }
+
+  // The same, kept for as long as this lives.
+  const EntryFacts& Remembered(const std::string& path);
 
  private:
   std::unordered_map<std::string, EntryFacts> m_facts;

@@ -33,9 +33,9 @@ bool LoadForCheck(const CheckOptions& options, ScriptDocument& document, CheckRe
 // Whether every step of the plan would succeed from the disk as it is: then a
 // session could start here, and the disk may never have been touched.
 bool EveryStepWouldSucceedNow(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& names,
-                              CollectedLog& log) {
+                              RememberedDisk& disk, CollectedLog& log) {
   CheckReport scratch;
-  AnalysePlan(document, plan, names, scratch, log);
+  AnalysePlan(document, plan, names, disk, scratch, log);
   log.Take();
   return std::all_of(scratch.steps.begin(), scratch.steps.end(),
                      [](const StepReport& step) { return step.WouldSucceed(); });
@@ -78,7 +78,7 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   if (!options.restore) lock.reset();
   report.leftovers = JudgeLeftovers(plan.moves, plan.copies, names);
   if (report.leftovers.state == LeftoverState::leftovers &&
-      EveryStepWouldSucceedNow(document.get(), plan, names, log)) {
+      EveryStepWouldSucceedNow(document.get(), plan, names, disk, log)) {
     report.leftovers.state = LeftoverState::ambiguous;
     report.leftovers.ambiguity = "the files are also as they are before any session, ready for one to start";
   }
@@ -96,7 +96,7 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
       planMessages = log.Take();
     }
   }
-  AnalysePlan(document.get(), plan, names, report, log);
+  AnalysePlan(document.get(), plan, names, disk, report, log);
   report.messages = planMessages;
   for (std::string& message : log.Take()) report.messages.push_back(std::move(message));
   return report;

@@ -64,12 +64,6 @@ bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to
   return !source.exists || !parent.exists || source.fileSystem == parent.fileSystem;
 }
 
-const EntryFacts& SimulatedDisk::DiskFacts(const std::string& path) const {
-  auto known = m_diskFacts.find(path);
-  if (known == m_diskFacts.end()) known = m_diskFacts.emplace(path, m_disk.Facts(path)).first;
-  return known->second;
-}
-
 bool SimulatedDisk::PermitsAt(const std::string& path, Permission permission) const {
   return Permits(Find(path), permission);
 }

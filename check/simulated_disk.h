@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/remembered_disk.h"
 #include "platform/disk_view.h"
 #include "platform/file_ops.h"
 
@@ -21,7 +22,7 @@
 class SimulatedDisk : public FileOps, public DiskView {
  public:
   // What no step changed is read through `disk`.
-  explicit SimulatedDisk(DiskView& disk = RealDisk()) : m_disk(disk) {}
+  explicit SimulatedDisk(RememberedDisk& disk) : m_disk(disk) {}
 
   int RenameNoReplace(const std::string& from, const std::string& to) override;
   int CopyNoReplace(const std::string& from, const std::string& to) override;
@@ -70,16 +71,14 @@ class SimulatedDisk : public FileOps, public DiskView {
   int Create(const std::string& from, const std::string& to, bool directoryAllowed);
   void Place(const std::string& path, Node node);
 
-  // The disk does not change while the simulation runs: what it says of an
-  // entry is read once.
-  const EntryFacts& DiskFacts(const std::string& path) const;
+  // What the disk says of an entry, asked once.
+  const EntryFacts& DiskFacts(const std::string& path) const { return m_disk.Remembered(path); }
 
-  DiskView& m_disk;
+  RememberedDisk& m_disk;
   std::map<std::string, Node> m_nodes;  // keyed by Key(path)
   // Whether a directory was moved or removed: only then can a path lead
   // through a changed parent, and only then are parents looked up.
   bool m_directoriesChanged = false;
-  mutable std::unordered_map<std::string, EntryFacts> m_diskFacts;
   // Keyed by the disk entry's path and the permission's number after it.
   mutable std::unordered_map<std::string, bool> m_diskPermits;
   int m_operations = 0;
