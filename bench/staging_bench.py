@@ -426,10 +426,13 @@ def find_programs(build):
     return Programs(dtd=os.path.join(BENCH_DIR, "..", "resources", "launcher.dtd"), **found)
 
 
-def check_space(scratch, size_mib):
+def check_space(scratch, size_mib, files):
+    """Room for the big file and its copy, or for the largest session's trees
+    and copies (a few KiB each; tmpfs takes a page per file), whichever is
+    more: they are never there at once."""
     if not os.path.isdir(scratch):
         sys.exit("%s is not a directory" % scratch)
-    needed = (2 * size_mib + 64) * MIB
+    needed = max(2 * size_mib * MIB, files * 8 * 1024) + 64 * MIB
     free = shutil.disk_usage(scratch).free
     if free < needed:
         sys.exit("%s has %d MiB free; %d MiB are needed" % (scratch, free // MIB, needed // MIB))
@@ -485,7 +488,7 @@ def print_summary(args, copy, move):
 def main():
     args = parse_args()
     programs = find_programs(os.path.abspath(args.build))
-    check_space(args.scratch, args.size_mib)
+    check_space(args.scratch, args.size_mib, max(args.files, args.large_files))
     scratch = tempfile.mkdtemp(prefix="vantor-bench-", dir=args.scratch)
     problems = Problems()
     runner = Runner(programs.spawner, scratch)
