@@ -19,10 +19,10 @@ struct WrittenStep {
 
 // The texts behind each list entry, in the order BuildStagingPlan lists them.
 void WrittenSteps(const xmlDoc* document, std::vector<WrittenStep>& moves, std::vector<WrittenStep>& copies) {
-  for (const WrittenFile& file : WrittenFiles(document)) {
+  ForEachWrittenFile(document, [&](const WrittenFile& file) {
     if (file.method == "move") moves.push_back({file.source, file.destination});
     if (file.method == "copy") copies.push_back({file.source, file.destination});
-  }
+  });
 }
 
 // Runs each step of the plan as the launcher would, over the simulation, and

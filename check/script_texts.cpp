@@ -65,10 +65,10 @@ void NoteScriptTexts(const xmlDoc* document, CheckReport& report) {
   for (const WrittenMode& mode : WrittenModes(document))
     Note([&mode] { return ModeName(mode.name); }, mode.program, keepTexts, report);
   int moves = 0, copies = 0;
-  for (const WrittenFile& file : WrittenFiles(document)) {
+  ForEachWrittenFile(document, [&](const WrittenFile& file) {
     const StepMethod method = file.method == "move" ? StepMethod::move : StepMethod::copy;
     const int index = method == StepMethod::move ? moves++ : copies++;
     Note([&] { return DescribeStep(method, index) + " source"; }, file.source, keepTexts, report);
     Note([&] { return DescribeStep(method, index) + " destination"; }, file.destination, keepTexts, report);
-  }
+  });
 }
