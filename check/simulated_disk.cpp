@@ -70,19 +70,18 @@ bool SimulatedDisk::PermitsAt(const std::string& path, Permission permission) co
 
 bool SimulatedDisk::Permits(const Node& node, Permission permission) const {
   if (!node.exists) return false;
-  std::string key = node.origin;
-  key += static_cast<char>('0' + static_cast<int>(permission));
-  auto known = m_diskPermits.find(key);
-  if (known == m_diskPermits.end()) known = m_diskPermits.emplace(key, ::Permits(node.origin, permission)).first;
-  return known->second;
+  signed char& known = m_diskPermits[node.origin].of[static_cast<size_t>(permission)];
+  if (known < 0) known = ::Permits(node.origin, permission) ? 1 : 0;
+  return known == 1;
 }
 
 SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
-  const std::string key = Key(path);
+  std::string key = Key(path);
   if (!m_directoriesChanged) {
     const auto node = m_nodes.find(key);
     if (node != m_nodes.end()) return node->second;
-    std::string onDisk = WithoutTrailingSeparators(path);
+    // Where names are matched as written, the key is the path on disk.
+    std::string onDisk = FileSystemMatchesNames() ? WithoutTrailingSeparators(path) : std::move(key);
     const bool exists = DiskFacts(onDisk).exists;
     return Node{exists, std::move(onDisk), 0};
   }

@@ -79,7 +79,10 @@ class SimulatedDisk : public FileOps, public DiskView {
   // Whether a directory was moved or removed: only then can a path lead
   // through a changed parent, and only then are parents looked up.
   bool m_directoriesChanged = false;
-  // Keyed by the disk entry's path and the permission's number after it.
-  mutable std::unordered_map<std::string, bool> m_diskPermits;
+  // For each permission of a disk entry, 1 or 0 once asked; -1 before.
+  struct KnownPermissions {
+    signed char of[3] = {-1, -1, -1};
+  };
+  mutable std::unordered_map<std::string, KnownPermissions> m_diskPermits;
   int m_operations = 0;
 };
