@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/disk_view.h"
+#include "script/ascii_case.h"
 
 // Remembers directory listings so that each directory is read at most once
 // per run when a path component has to be matched without regard to case.
@@ -81,10 +82,6 @@ class DiskNameCache {
   std::unordered_set<std::string> m_listingsAtOrBelow;
   std::unordered_set<std::string> m_directoriesAtOrBelow;
 };
-
-// `text` with its ASCII letters in lower case: the form in which two names
-// the launcher takes for the same without regard to letter case are equal.
-std::string FoldedAscii(std::string text);
 
 // Gives the components of an absolute path (root first, no empty, "." or ".."
 // components) the names they have on disk. A component that exists as written
