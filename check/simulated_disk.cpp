@@ -42,6 +42,14 @@ std::string Key(const std::string& path) {
   return key;
 }
 
+// Key(path) without a copy where it is the path itself, as for most paths on
+// Linux; else made in `storage`.
+const std::string& KeyOf(const std::string& path, std::string& storage) {
+  if (!FileSystemMatchesNames() && !EndsWithSeparator(path)) return path;
+  storage = Key(path);
+  return storage;
+}
+
 std::string Parent(const std::string& path) {
   const std::string trimmed = WithoutTrailingSeparators(path);
   const size_t separator = trimmed.find_last_of(kSeparators);
@@ -76,12 +84,12 @@ bool SimulatedDisk::Permits(const Node& node, Permission permission) const {
 }
 
 SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
-  std::string key = Key(path);
+  std::string storage;
+  const std::string& key = KeyOf(path, storage);
   if (!m_directoriesChanged) {
     const auto node = m_nodes.find(key);
     if (node != m_nodes.end()) return node->second;
-    // Where names are matched as written, the key is the path on disk.
-    std::string onDisk = FileSystemMatchesNames() ? WithoutTrailingSeparators(path) : std::move(key);
+    std::string onDisk = WithoutTrailingSeparators(path);
     const bool exists = DiskFacts(onDisk).exists;
     return Node{exists, std::move(onDisk), 0};
   }

@@ -1,5 +1,7 @@
 #include "platform/path_components.h"
 
+#include <cstring>
+
 #include "platform/directory_entries.h"
 
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
@@ -37,9 +39,8 @@ std::string CurrentDirectoryForPaths() {
 }
 
 bool IsInsideDirectoryWith(const std::string& path, const std::string& directory, const char* separators) {
-  const std::string separator = separators;
+  const auto isSeparator = [separators](char c) { return c != '\0' && std::strchr(separators, c) != nullptr; };
   size_t length = directory.size();
-  while (length > 0 && separator.find(directory[length - 1]) != std::string::npos) --length;
-  return path.size() > length && path.compare(0, length, directory, 0, length) == 0 &&
-         separator.find(path[length]) != std::string::npos;
+  while (length > 0 && isSeparator(directory[length - 1])) --length;
+  return path.size() > length && path.compare(0, length, directory, 0, length) == 0 && isSeparator(path[length]);
 }

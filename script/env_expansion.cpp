@@ -42,8 +42,12 @@ Reference ReferenceAt(const std::string& text, size_t at) {
 
 // Expands `text`; each reference left as written because its variable is
 // undefined is added to `undefined`, when given.
+bool MayHoldReferences(const std::string& text) {
+  return text.find('%') != std::string::npos || text.find('$') != std::string::npos;
+}
+
 std::string Expand(const std::string& text, std::vector<UndefinedReference>* undefined) {
-  if (text.find('%') == std::string::npos && text.find('$') == std::string::npos) return text;
+  if (!MayHoldReferences(text)) return text;
   std::string expanded;
   expanded.reserve(text.size());
   size_t at = 0;
@@ -73,8 +77,15 @@ std::string Expand(const std::string& text, std::vector<UndefinedReference>* und
 
 std::string ExpandEnvironmentReferences(const std::string& text) { return Expand(text, nullptr); }
 
+const std::string& ExpandedText(const std::string& text, std::string& storage) {
+  if (!MayHoldReferences(text)) return text;
+  storage = Expand(text, nullptr);
+  return storage;
+}
+
 std::vector<UndefinedReference> UndefinedEnvironmentReferences(const std::string& text) {
   std::vector<UndefinedReference> undefined;
+  if (!MayHoldReferences(text)) return undefined;
   Expand(text, &undefined);
   return undefined;
 }

@@ -11,6 +11,11 @@
 // a backslash has no special meaning.
 std::string ExpandEnvironmentReferences(const std::string& text);
 
+// `text` expanded as above; `text` itself, not a copy, when it holds nothing
+// that could start a reference, as most path texts do. `storage` keeps an
+// expansion for as long as the result is used.
+const std::string& ExpandedText(const std::string& text, std::string& storage);
+
 // A reference to a variable this process's environment does not define:
 // the variable's name, and the reference as written ("%NAME%", "${NAME}").
 struct UndefinedReference {

@@ -127,7 +127,8 @@ const std::string* KeyOfDirectoryText(const std::string& expanded, const FileInD
 // step that reads the disk, which the directory's own memo follows.
 bool ResolveThroughKnownDirectory(const std::string& text, const std::string& base, DiskNameCache& names,
                                   std::string& resolved) {
-  const std::string expanded = ExpandEnvironmentReferences(text);
+  std::string storage;
+  const std::string& expanded = ExpandedText(text, storage);
   FileInDirectoryText parts;
   if (!SplitAsFileInDirectory(expanded, base, parts)) return false;
   const std::string* written = KeyOfDirectoryText(expanded, parts, base, names);
@@ -155,7 +156,8 @@ std::string PathAsWritten(const std::string& text, const std::string& base) {
 
 std::string PathAsWritten(const std::string& text, const std::string& base, DiskNameCache& names) {
   if (!FileSystemMatchesNames()) {
-    const std::string expanded = ExpandEnvironmentReferences(text);
+    std::string storage;
+    const std::string& expanded = ExpandedText(text, storage);
     FileInDirectoryText parts;
     const std::string* written =
         SplitAsFileInDirectory(expanded, base, parts) ? KeyOfDirectoryText(expanded, parts, base, names) : nullptr;
@@ -164,7 +166,10 @@ std::string PathAsWritten(const std::string& text, const std::string& base, Disk
   return PathAsWritten(text, base);
 }
 
-std::string WrittenDrive(const std::string& text) { return DrivePrefix(ExpandEnvironmentReferences(text)); }
+std::string WrittenDrive(const std::string& text) {
+  std::string storage;
+  return DrivePrefix(ExpandedText(text, storage));
+}
 
 const std::string& ScriptDirectories::Game() {
   if (!m_game) m_game = GameDirectory(m_document, m_names);
