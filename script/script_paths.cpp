@@ -105,10 +105,6 @@ bool WrittenDirectoryKey(const std::string& expanded, size_t nameLength, const s
   return true;
 }
 
-// Most files of a script lie in directories that other files of it name too:
-// once a directory text has been resolved, its files take one look at its
-// listing. Only where ResolvePath finds names in other letter case, the only
-// step that reads the disk, which the directory's own memo follows.
 // The key of the directory part of `expanded`, split into `parts`, from the
 // memo or worked out now; nullptr when its dots climb above the root.
 const std::string* KeyOfDirectoryText(const std::string& expanded, const FileInDirectoryText& parts,
@@ -123,8 +119,9 @@ const std::string* KeyOfDirectoryText(const std::string& expanded, const FileInD
 
 // Most files of a script lie in directories that other files of it name too:
 // once a directory text has been resolved, its files take one look at its
-// listing. Only where ResolvePath finds names in other letter case, the only
-// step that reads the disk, which the directory's own memo follows.
+// listing. Only where the launcher finds names in other letter case itself;
+// the directory's own memo, which follows what the session changes, still
+// decides what is on disk.
 bool ResolveThroughKnownDirectory(const std::string& text, const std::string& base, DiskNameCache& names,
                                   std::string& resolved) {
   std::string storage;
