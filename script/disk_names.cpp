@@ -25,19 +25,10 @@ std::vector<std::string> ReadListing(DiskView& view, const std::string& director
   return entries;
 }
 
-std::string JoinPrefix(const std::vector<std::string>& components, size_t count) {
-  size_t length = 0;
-  for (size_t i = 0; i < count; ++i) length += components[i].size() + 1;
-  std::string path;
-  path.reserve(length);
-  for (size_t i = 0; i < count; ++i) path.append(1, '/').append(components[i]);
-  return path;
-}
-
 // How many leading components exist as written. Searched from the end:
 // usually the whole path or all but its last component exists.
 size_t ExistingPrefixLength(const std::vector<std::string>& components, const DiskNameCache& names) {
-  std::string path = JoinPrefix(components, components.size());
+  std::string path = DirectoryKey(components);
   for (size_t count = components.size(); count > 0; --count) {
     if (names.Exists(path)) return count;
     path.resize(path.size() - components[count - 1].size() - 1);
@@ -86,6 +77,15 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 
 }  // namespace
+
+std::string DirectoryKey(const std::vector<std::string>& components, size_t count) {
+  size_t length = 0;
+  for (size_t i = 0; i < count; ++i) length += components[i].size() + 1;
+  std::string path;
+  path.reserve(length);
+  for (size_t i = 0; i < count; ++i) path.append(1, '/').append(components[i]);
+  return path;
+}
 
 const std::vector<std::string>& DiskNameCache::Entries(const std::string& directory) {
   const auto [listing, added] = m_listings.try_emplace(directory);
@@ -176,7 +176,7 @@ namespace {
 // which case it and the rest stay as written.
 bool ResolveComponents(std::vector<std::string>& components, DiskNameCache& names) {
   const size_t existing = ExistingPrefixLength(components, names);
-  std::string directory = JoinPrefix(components, existing);
+  std::string directory = DirectoryKey(components, existing);
   for (size_t i = existing; i < components.size(); ++i) {
     if (i > existing && names.Exists(directory + "/" + components[i])) {
       directory.append("/").append(components[i]);
@@ -212,7 +212,7 @@ std::string OnDiskPath(const std::string& path, DiskNameCache& names) {
     start = end + 1;
   }
   UseOnDiskNames(components, names);
-  std::string onDisk = JoinPrefix(components, components.size());
+  std::string onDisk = DirectoryKey(components);
   if (onDisk.empty() || path.back() == '/') onDisk += '/';
   return onDisk;
 }
@@ -243,12 +243,12 @@ void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) 
   std::string last = std::move(components.back());
   components.pop_back();
 
-  const std::string written = JoinPrefix(components, components.size());
+  const std::string written = DirectoryKey(components);
   const DiskNameCache::Directory* directory = names.KnownDirectory(written);
   if (directory == nullptr) {
     DiskNameCache::Directory found{components, false, {}};
     found.complete = ResolveComponents(found.components, names);
-    found.path = JoinPrefix(found.components, found.components.size());
+    found.path = DirectoryKey(found.components);
     names.RememberDirectory(written, std::move(found));
     directory = names.KnownDirectory(written);
   }

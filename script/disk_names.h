@@ -83,6 +83,13 @@ class DiskNameCache {
   std::unordered_set<std::string> m_directoriesAtOrBelow;
 };
 
+// How directories are known (KnownDirectory): their first `count`
+// components, or all, each after a "/"; empty for the root.
+std::string DirectoryKey(const std::vector<std::string>& components, size_t count);
+inline std::string DirectoryKey(const std::vector<std::string>& components) {
+  return DirectoryKey(components, components.size());
+}
+
 // Gives the components of an absolute path (root first, no empty, "." or ".."
 // components) the names they have on disk. A component that exists as written
 // is kept; one that does not is replaced by the single entry of its directory

@@ -100,8 +100,7 @@ bool WrittenDirectoryKey(const std::string& expanded, size_t nameLength, const s
                          std::string& written) {
   SplitPath directory = AbsoluteSplitPath(expanded.substr(0, expanded.size() - nameLength), base);
   if (!ResolveDots(directory.components)) return false;
-  written.clear();
-  for (const std::string& component : directory.components) written.append(1, '/').append(component);
+  written = DirectoryKey(directory.components);
   return true;
 }
 
@@ -119,24 +118,29 @@ const std::string* KeyOfDirectoryText(const std::string& expanded, const FileInD
 
 // Most files of a script lie in directories that other files of it name too:
 // once a directory text has been resolved, its files take one look at its
-// listing. Only where the launcher finds names in other letter case itself;
-// the directory's own memo, which follows what the session changes, still
-// decides what is on disk.
-bool ResolveThroughKnownDirectory(const std::string& text, const std::string& base, DiskNameCache& names,
-                                  std::string& resolved) {
+// listing. The key of the directory `text` names a file in, with the file's
+// name in `name`; nullptr for a text the memo does not serve, and where the
+// file system matches names itself, which may also shorten them (Windows).
+const std::string* KnownDirectoryOfText(const std::string& text, const std::string& base, DiskNameCache& names,
+                                        std::string& name) {
+  if (FileSystemMatchesNames()) return nullptr;
   std::string storage;
   const std::string& expanded = ExpandedText(text, storage);
   FileInDirectoryText parts;
-  if (!SplitAsFileInDirectory(expanded, base, parts)) return false;
+  if (!SplitAsFileInDirectory(expanded, base, parts)) return nullptr;
   const std::string* written = KeyOfDirectoryText(expanded, parts, base, names);
-  return written != nullptr && OnDiskPathInKnownDirectory(*written, parts.name, names, resolved);
+  name = std::move(parts.name);
+  return written;
 }
 
 }  // namespace
 
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
-  std::string resolved;
-  if (!FileSystemMatchesNames() && ResolveThroughKnownDirectory(text, base, names, resolved)) return resolved;
+  // The directory's own memo, which follows what the session changes, still
+  // decides what is on disk.
+  std::string name, resolved;
+  const std::string* written = KnownDirectoryOfText(text, base, names, name);
+  if (written != nullptr && OnDiskPathInKnownDirectory(*written, name, names, resolved)) return resolved;
   SplitPath path;
   if (!ResolveAsWritten(text, base, path)) ReportError("The path '" + text + "' contains too many \"..\"!");
   // Where the file system tells letter case apart, the launcher finds names
@@ -152,15 +156,9 @@ std::string PathAsWritten(const std::string& text, const std::string& base) {
 }
 
 std::string PathAsWritten(const std::string& text, const std::string& base, DiskNameCache& names) {
-  if (!FileSystemMatchesNames()) {
-    std::string storage;
-    const std::string& expanded = ExpandedText(text, storage);
-    FileInDirectoryText parts;
-    const std::string* written =
-        SplitAsFileInDirectory(expanded, base, parts) ? KeyOfDirectoryText(expanded, parts, base, names) : nullptr;
-    if (written != nullptr) return *written + "/" + parts.name;
-  }
-  return PathAsWritten(text, base);
+  std::string name;
+  const std::string* written = KnownDirectoryOfText(text, base, names, name);
+  return written != nullptr ? *written + "/" + name : PathAsWritten(text, base);
 }
 
 std::string WrittenDrive(const std::string& text) {
