@@ -6,16 +6,8 @@ namespace {
 using Components = std::vector<std::string>;
 
 void AppendBaseComponents(const std::string& base, Components& components) {
-  // Every file of a script is resolved against one of the same two bases.
-  static thread_local std::string lastBase;
-  static thread_local Components lastComponents;
-  if (base.empty() || base[0] != '/' || base != lastBase) {
-    lastComponents.clear();
-    if (base.empty() || base[0] != '/') AppendPathComponents(CurrentDirectoryForPaths(), 0, "/", lastComponents);
-    AppendPathComponents(base, 0, "/", lastComponents);
-    lastBase = base;
-  }
-  components.insert(components.end(), lastComponents.begin(), lastComponents.end());
+  if (base.empty() || base[0] != '/') AppendPathComponents(CurrentDirectoryForPaths(), 0, "/", components);
+  AppendPathComponents(base, 0, "/", components);
 }
 
 // Room for the components of most paths, so that splitting one takes a
