@@ -68,17 +68,17 @@ int CopyByReadWrite(int in, int out) {
 
 // File systems, by device, that refused a clone as not supported: asking
 // again for every file of a session would cost a system call each time.
-bool ClonesRefused(dev_t device, bool refusedNow = false) {
-  static std::vector<dev_t> refused;
-  const bool known = std::find(refused.begin(), refused.end(), device) != refused.end();
-  if (refusedNow && !known) refused.push_back(device);
-  return known || refusedNow;
+std::vector<dev_t>& DevicesRefusingClones() {
+  static std::vector<dev_t> devices;
+  return devices;
 }
 
 bool Cloned(int in, int out, dev_t device) {
-  if (ClonesRefused(device)) return false;
+  std::vector<dev_t>& refusing = DevicesRefusingClones();
+  if (std::find(refusing.begin(), refusing.end(), device) != refusing.end()) return false;
   if (ioctl(out, FICLONE, in) == 0) return true;
-  if (errno == EOPNOTSUPP) ClonesRefused(device, true);
+  // Only when both files are on one file system, the source's.
+  if (errno == EOPNOTSUPP) refusing.push_back(device);
   return false;
 }
 
