@@ -68,8 +68,17 @@ std::string NameOf(const std::string& path) {
 std::string SimulatedDisk::ParentOf(const std::string& path) { return Parent(path); }
 
 bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to) const {
-  const EntryFacts source = FactsAt(from), parent = FactsAt(Parent(to));
-  return !source.exists || !parent.exists || source.fileSystem == parent.fileSystem;
+  const StepEnds ends = EndsOf(from, to);
+  return !ends.sourceFacts.exists || !ends.parentFacts.exists ||
+         ends.sourceFacts.fileSystem == ends.parentFacts.fileSystem;
+}
+
+SimulatedDisk::StepEnds SimulatedDisk::EndsOf(const std::string& from, const std::string& to) const {
+  const std::string parentPath = Parent(to);
+  StepEnds ends{Find(from), Find(parentPath), {}, {}};
+  ends.sourceFacts = FactsOf(ends.source, from);
+  ends.parentFacts = FactsOf(ends.parent, parentPath);
+  return ends;
 }
 
 bool SimulatedDisk::PermitsAt(const std::string& path, Permission permission) const {
@@ -134,11 +143,9 @@ void SimulatedDisk::Place(const std::string& path, Node node) {
 }
 
 int SimulatedDisk::Create(const std::string& from, const std::string& to, bool directoryAllowed) {
-  const Node sourceNode = Find(from);
-  const std::string parentPath = Parent(to);
-  const Node parentNode = Find(parentPath);
-  const EntryFacts source = FactsOf(sourceNode, from);
-  const EntryFacts parent = FactsOf(parentNode, parentPath);
+  const StepEnds ends = EndsOf(from, to);
+  const Node& sourceNode = ends.source;
+  const EntryFacts &source = ends.sourceFacts, &parent = ends.parentFacts;
   if (!source.exists) return kNoEntry;
   if (source.directory && !directoryAllowed) return kIsDirectory;
   if (!source.directory && !Permits(sourceNode, Permission::read)) return kAccess;
@@ -148,17 +155,15 @@ int SimulatedDisk::Create(const std::string& from, const std::string& to, bool d
   // A copy to a name with a separator after it is made in the directory of
   // that name, where there is none.
   if (EndsWithSeparator(to)) return FactsAt(WithoutTrailingSeparators(to)).exists ? kNotDirectory : kNoEntry;
-  if (!Permits(parentNode, Permission::write)) return kAccess;
+  if (!Permits(ends.parent, Permission::write)) return kAccess;
   Place(to, Node{true, sourceNode.origin, ++m_operations});
   return 0;
 }
 
 int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& to) {
-  const Node moved = Find(from);
-  const std::string parentPath = Parent(to);
-  const Node parentNode = Find(parentPath);
-  const EntryFacts source = FactsOf(moved, from);
-  const EntryFacts parent = FactsOf(parentNode, parentPath);
+  const StepEnds ends = EndsOf(from, to);
+  const Node& moved = ends.source;
+  const EntryFacts &source = ends.sourceFacts, &parent = ends.parentFacts;
   if (!source.exists) return kNoEntry;
   // A separator after the name takes nothing from what it names.
   if (Exists(WithoutTrailingSeparators(to))) return kExists;
@@ -168,7 +173,7 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   if (!source.directory && EndsWithSeparator(to)) return kFileNamedAsDirectory;
   const std::string fromKey = Key(from), toKey = Key(to);
   if (IsInsideDirectory(toKey, fromKey)) return kIntoItself;
-  if (!Permits(parentNode, Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
+  if (!Permits(ends.parent, Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
   if (source.directory) m_directoriesChanged = true;
   // Nodes below a moved directory move with it.
   std::map<std::string, Node> below;

@@ -65,6 +65,13 @@ class SimulatedDisk : public FileOps, public DiskView {
   // The node for `path`: its own, or one led to through a moved directory, or
   // the disk's.
   Node Find(const std::string& path) const;
+  // What a step from `from` to `to` starts from: the source, and the
+  // directory the destination goes into.
+  struct StepEnds {
+    Node source, parent;
+    EntryFacts sourceFacts, parentFacts;
+  };
+  StepEnds EndsOf(const std::string& from, const std::string& to) const;
   // FactsAt and PermitsAt for what Find gave for `path`.
   EntryFacts FactsOf(const Node& node, const std::string& path) const;
   bool Permits(const Node& node, Permission permission) const;
