@@ -6,7 +6,7 @@
 
 std::string CaseInsensitiveFileOps::NameItCameFrom(const std::string& from, const std::string& to) const {
   const auto moved = m_movedFrom.find(from);
-  return moved != m_movedFrom.end() && FoldedAscii(moved->second) == FoldedAscii(to) ? moved->second : std::string();
+  return moved != m_movedFrom.end() && EqualIgnoringAsciiCase(moved->second, to) ? moved->second : std::string();
 }
 
 template <typename Operation>
