@@ -4,18 +4,20 @@
 
 #include "platform/directory_entries.h"
 
+namespace {
+
+// Whether `c` is one of the characters of `separators`.
+bool IsOneOf(char c, const char* separators) { return c != '\0' && std::strchr(separators, c) != nullptr; }
+
+}  // namespace
+
 bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 
 void AppendPathComponents(const std::string& text, size_t start, const char* separators,
                           std::vector<std::string>& components) {
-  const auto isSeparator = [separators](char c) {
-    for (const char* s = separators; *s != '\0'; ++s)
-      if (c == *s) return true;
-    return false;
-  };
   size_t begin = start;
   for (size_t at = start; at <= text.size(); ++at) {
-    if (at < text.size() && !isSeparator(text[at])) continue;
+    if (at < text.size() && !IsOneOf(text[at], separators)) continue;
     if (at > begin) components.emplace_back(text, begin, at - begin);
     begin = at + 1;
   }
@@ -39,8 +41,8 @@ std::string CurrentDirectoryForPaths() {
 }
 
 bool IsInsideDirectoryWith(const std::string& path, const std::string& directory, const char* separators) {
-  const auto isSeparator = [separators](char c) { return c != '\0' && std::strchr(separators, c) != nullptr; };
   size_t length = directory.size();
-  while (length > 0 && isSeparator(directory[length - 1])) --length;
-  return path.size() > length && path.compare(0, length, directory, 0, length) == 0 && isSeparator(path[length]);
+  while (length > 0 && IsOneOf(directory[length - 1], separators)) --length;
+  return path.size() > length && path.compare(0, length, directory, 0, length) == 0 &&
+         IsOneOf(path[length], separators);
 }
