@@ -13,18 +13,6 @@
 
 namespace {
 
-struct WrittenStep {
-  WrittenPath source, destination;
-};
-
-// The texts behind each list entry, in the order BuildStagingPlan lists them.
-void WrittenSteps(const xmlDoc* document, std::vector<WrittenStep>& moves, std::vector<WrittenStep>& copies) {
-  ForEachWrittenFile(document, [&](const WrittenFile& file) {
-    if (file.method == "move") moves.push_back({file.source, file.destination});
-    if (file.method == "copy") copies.push_back({file.source, file.destination});
-  });
-}
-
 // Runs each step of the plan as the launcher would, over the simulation, and
 // notes what it meets.
 class StepJudge {
@@ -32,11 +20,11 @@ class StepJudge {
   StepJudge(const CheckReport& report, SimulatedDisk& disk, DiskNameCache& names, CollectedLog& log)
       : m_report(report), m_disk(disk), m_names(names), m_files(disk, names), m_log(log) {}
 
-  StepReport Judge(StepMethod method, int index, const FilePair& pair, const WrittenStep& written) {
+  StepReport Judge(StepMethod method, int index, const FilePair& pair, const FilePair& asWritten) {
     StepReport step{method, index, pair, {}};
     const int number = ++m_steps;
-    NoteWhereItIs("source", pair.source, written.source, step);
-    NoteWhereItIs("destination", pair.destination, written.destination, step);
+    NoteWhereItIs("source", pair.source, asWritten.source, step);
+    NoteWhereItIs("destination", pair.destination, asWritten.destination, step);
     if (method == StepMethod::move && !m_disk.OneFileSystem(pair.source, pair.destination))
       step.notes.push_back({StepFinding::acrossFileSystems, ""});
     m_log.Take();
@@ -68,9 +56,7 @@ class StepJudge {
     return {StepFinding::fails, message};
   }
 
-  void NoteWhereItIs(const char* which, const std::string& path, const WrittenPath& written, StepReport& step) {
-    const std::string& base = written.dir == "game" ? m_report.gameDirectory : m_report.modDirectory;
-    const std::string asWritten = PathAsWritten(written.text, base, m_names);
+  void NoteWhereItIs(const char* which, const std::string& path, const std::string& asWritten, StepReport& step) {
     if (asWritten != path)
       step.notes.push_back({StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
     if (!IsInsideDirectory(path, m_report.gameDirectory) && !IsInsideDirectory(path, m_report.modDirectory))
@@ -120,7 +106,7 @@ LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
   LauncherPlan plan;
   ScriptDirectories directories(document, names);
   plan.gameDirectory = directories.Game();
-  BuildStagingPlan(document, directories, names, plan.moves, plan.copies);
+  BuildStagingPlan(document, directories, names, plan.moves, plan.copies, plan.movesAsWritten, plan.copiesAsWritten);
   plan.modDirectory = directories.Mod();
   return plan;
 }
@@ -137,12 +123,10 @@ void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, const DiskNam
   NoteDirectoryCase("game directory", WrittenGameDirectory(document), report.gameDirectory, report);
   NoteDirectoryCase("mod directory", WrittenModDirectory(document), report.modDirectory, report);
 
-  std::vector<WrittenStep> movesWritten, copiesWritten;
-  WrittenSteps(document, movesWritten, copiesWritten);
   StepJudge judge(report, disk, names, log);
-  for (size_t i = 0; i < plan.moves.size() && i < movesWritten.size(); ++i)
-    report.steps.push_back(judge.Judge(StepMethod::move, static_cast<int>(i), plan.moves[i], movesWritten[i]));
-  for (size_t j = 0; j < plan.copies.size() && j < copiesWritten.size(); ++j)
-    report.steps.push_back(judge.Judge(StepMethod::copy, static_cast<int>(j), plan.copies[j], copiesWritten[j]));
+  for (size_t i = 0; i < plan.moves.size(); ++i)
+    report.steps.push_back(judge.Judge(StepMethod::move, static_cast<int>(i), plan.moves[i], plan.movesAsWritten[i]));
+  for (size_t j = 0; j < plan.copies.size(); ++j)
+    report.steps.push_back(judge.Judge(StepMethod::copy, static_cast<int>(j), plan.copies[j], plan.copiesAsWritten[j]));
   AnalyseModes(document, disk, names, report);
 }

@@ -17,6 +17,9 @@ struct LauncherPlan {
   std::string modDirectory;
   FileList moves;
   FileList copies;
+  // Each step's paths as written (PathAsWritten), in the same order.
+  FileList movesAsWritten;
+  FileList copiesAsWritten;
 };
 LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names);
 

@@ -12,9 +12,7 @@
 #include "platform/file_ops.h"
 #include "platform/long_names.h"
 #include "platform/session_lock.h"
-#include "script/script_paths.h"
 #include "script/script_problems.h"
-#include "script/written_files.h"
 #include "staging/case_insensitive_file_ops.h"
 #include "staging/leftovers.h"
 
@@ -44,15 +42,12 @@ bool EveryStepWouldSucceedNow(const xmlDoc* document, const LauncherPlan& plan, 
 // The moves whose sources are gone and whose names nothing on disk matched
 // in other letter case: where the file system tells letter case apart, they
 // can only go back under the names the script writes.
-std::set<std::string> MovesNamedAsWritten(const xmlDoc* document, const LauncherPlan& plan) {
+std::set<std::string> MovesNamedAsWritten(const LauncherPlan& plan) {
   std::set<std::string> named;
   if (FileSystemMatchesNames()) return named;
-  size_t move = 0;
-  for (const WrittenFile& file : WrittenFiles(document)) {
-    if (file.method != "move" || move >= plan.moves.size()) continue;
-    const std::string& source = plan.moves[move++].source;
-    const std::string& base = file.source.dir == "game" ? plan.gameDirectory : plan.modDirectory;
-    if (!RealDisk().Exists(source) && PathAsWritten(file.source.text, base) == source) named.insert(source);
+  for (size_t move = 0; move < plan.moves.size(); ++move) {
+    const std::string& source = plan.moves[move].source;
+    if (!RealDisk().Exists(source) && plan.movesAsWritten[move].source == source) named.insert(source);
   }
   return named;
 }
@@ -84,8 +79,7 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   }
   if (options.restore && !report.sessionRunning) {
     CaseInsensitiveFileOps files(SystemFileOps(), names);
-    report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers,
-                                      MovesNamedAsWritten(document.get(), plan), files, log);
+    report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, MovesNamedAsWritten(plan), files, log);
     log.Take();
     if (report.restore.attempted) {
       // The plan is read again, from the disk as it is now, as the next

@@ -135,30 +135,40 @@ const std::string* KnownDirectoryOfText(const std::string& text, const std::stri
 
 }  // namespace
 
-std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
+namespace {
+
+// ResolvePath, and PathAsWritten's path in `asWritten` where one is asked for.
+std::string Resolve(const std::string& text, const std::string& base, DiskNameCache& names, std::string* asWritten) {
   // The directory's own memo, which follows what the session changes, still
   // decides what is on disk.
   std::string name, resolved;
   const std::string* written = KnownDirectoryOfText(text, base, names, name);
+  if (written != nullptr && asWritten != nullptr) asWritten->assign(*written).append(1, '/').append(name);
   if (written != nullptr && OnDiskPathInKnownDirectory(*written, name, names, resolved)) return resolved;
   SplitPath path;
   if (!ResolveAsWritten(text, base, path)) ReportError("The path '" + text + "' contains too many \"..\"!");
+  if (written == nullptr && asWritten != nullptr) *asWritten = FullPathText(path);
   // Where the file system tells letter case apart, the launcher finds names
   // as Windows would.
   if (!FileSystemMatchesNames()) UseOnDiskNames(path.components, names);
   return FullPathText(path);
 }
 
+}  // namespace
+
+std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names) {
+  return Resolve(text, base, names, nullptr);
+}
+
+std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names,
+                        std::string& asWritten) {
+  return Resolve(text, base, names, &asWritten);
+}
+
 std::string PathAsWritten(const std::string& text, const std::string& base) {
   SplitPath path;
   ResolveAsWritten(text, base, path);
   return FullPathText(path);
-}
-
-std::string PathAsWritten(const std::string& text, const std::string& base, DiskNameCache& names) {
-  std::string name;
-  const std::string* written = KnownDirectoryOfText(text, base, names, name);
-  return written != nullptr ? *written + "/" + name : PathAsWritten(text, base);
 }
 
 std::string WrittenDrive(const std::string& text) {

@@ -25,8 +25,9 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
 // letter case the text writes it, whatever the disk holds; reports nothing.
 // Where the two differ, the launcher corrected the letter case.
 std::string PathAsWritten(const std::string& text, const std::string& base);
-// The same, taking what `names` remembers of the script's directory texts.
-std::string PathAsWritten(const std::string& text, const std::string& base, DiskNameCache& names);
+// ResolvePath, giving PathAsWritten's path for the same text in `asWritten`
+// as well: what each step's path would be without the letter-case lookups.
+std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names, std::string& asWritten);
 
 // The drive a path text starts with once its environment references are
 // expanded as ResolvePath expands them, as Windows reads a drive ("C:");

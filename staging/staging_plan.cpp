@@ -4,24 +4,47 @@
 
 namespace {
 
-// A path's text resolved against the directory its `dir` names; any other
-// `dir` (which validation excludes) leaves it as written.
-std::string ResolveWrittenPath(const WrittenPath& path, ScriptDirectories& bases, DiskNameCache& names) {
-  if (path.dir == "game") return ResolvePath(path.text, bases.Game(), names);
-  if (path.dir == "mod") return ResolvePath(path.text, bases.Mod(), names);
-  return path.text;
+// A path's text resolved against the directory its `dir` names, with its form
+// as written in `asWritten` where asked for; any other `dir` (which
+// validation excludes) leaves it as written.
+std::string ResolveWrittenPath(const WrittenPath& path, ScriptDirectories& bases, DiskNameCache& names,
+                               std::string* asWritten) {
+  const bool game = path.dir == "game";
+  if (!game && path.dir != "mod") {
+    if (asWritten) *asWritten = path.text;
+    return path.text;
+  }
+  const std::string& base = game ? bases.Game() : bases.Mod();
+  return asWritten ? ResolvePath(path.text, base, names, *asWritten) : ResolvePath(path.text, base, names);
+}
+
+// Both lists, and their forms as written where `asWritten` holds two lists.
+void BuildPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
+               FileList& copies, FileList* movesAsWritten, FileList* copiesAsWritten) {
+  ForEachWrittenFile(document, [&](const WrittenFile& file) {
+    const bool move = file.method == "move";
+    if (!move && file.method != "copy") return;
+    FileList& list = move ? moves : copies;
+    FileList* written = move ? movesAsWritten : copiesAsWritten;
+    FilePair asWritten;
+    const bool wanted = written != nullptr;
+    list.push_back(
+        {ResolveWrittenPath(file.source, directories, names, wanted ? &asWritten.source : nullptr),
+         ResolveWrittenPath(file.destination, directories, names, wanted ? &asWritten.destination : nullptr)});
+    if (wanted) written->push_back(std::move(asWritten));
+  });
 }
 
 }  // namespace
 
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
                       FileList& copies) {
-  ForEachWrittenFile(document, [&](const WrittenFile& file) {
-    FileList* list = file.method == "move" ? &moves : file.method == "copy" ? &copies : nullptr;
-    if (!list) return;
-    list->push_back({ResolveWrittenPath(file.source, directories, names),
-                     ResolveWrittenPath(file.destination, directories, names)});
-  });
+  BuildPlan(document, directories, names, moves, copies, nullptr, nullptr);
+}
+
+void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
+                      FileList& copies, FileList& movesAsWritten, FileList& copiesAsWritten) {
+  BuildPlan(document, directories, names, moves, copies, &movesAsWritten, &copiesAsWritten);
 }
 
 void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies) {

@@ -10,6 +10,12 @@
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
                       FileList& copies);
 
+// The same, giving in `movesAsWritten` and `copiesAsWritten` each step's
+// paths as PathAsWritten gives them, in the same order: where one differs
+// from the plan's, the launcher found the name on disk in other letter case.
+void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
+                      FileList& copies, FileList& movesAsWritten, FileList& copiesAsWritten);
+
 // The same with the script's own directories, for a caller that needs them
 // nowhere else.
 void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies);
