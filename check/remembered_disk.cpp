@@ -1,7 +1,13 @@
 #include "check/remembered_disk.h"
 
-const EntryFacts& RememberedDisk::Remembered(const std::string& path) {
-  auto known = m_facts.find(path);
-  if (known == m_facts.end()) known = m_facts.emplace(path, FactsOf(path)).first;
-  return known->second;
+RememberedDisk::Known& RememberedDisk::Remembered(const std::string& path) {
+  auto known = m_entries.find(path);
+  if (known == m_entries.end()) known = m_entries.emplace(path, Entry{FactsOf(path)}).first;
+  return *known;
+}
+
+bool RememberedDisk::Permits(Known& entry, Permission permission) {
+  signed char& known = entry.second.permits[static_cast<size_t>(permission)];
+  if (known < 0) known = ::Permits(entry.first, permission) ? 1 : 0;
+  return known == 1;
 }

@@ -86,10 +86,12 @@ bool SimulatedDisk::PermitsAt(const std::string& path, Permission permission) co
 }
 
 bool SimulatedDisk::Permits(const Node& node, Permission permission) const {
-  if (!node.exists) return false;
-  signed char& known = m_diskPermits[node.origin].of[static_cast<size_t>(permission)];
-  if (known < 0) known = ::Permits(node.origin, permission) ? 1 : 0;
-  return known == 1;
+  return node.exists && m_disk.Permits(*node.origin, permission);
+}
+
+SimulatedDisk::Node SimulatedDisk::DiskNode(const std::string& path) const {
+  RememberedDisk::Known& entry = m_disk.Remembered(path);
+  return Node{entry.second.facts.exists, &entry, 0};
 }
 
 SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
@@ -98,40 +100,36 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
   if (!m_directoriesChanged) {
     const auto node = m_nodes.find(key);
     if (node != m_nodes.end()) return node->second;
-    std::string onDisk = WithoutTrailingSeparators(path);
-    const bool exists = DiskFacts(onDisk).exists;
-    return Node{exists, std::move(onDisk), 0};
+    return DiskNode(EndsWithSeparator(path) ? WithoutTrailingSeparators(path) : path);
   }
   // The nearest of the path itself and its parents that a step changed.
   for (std::string at = key;;) {
     const auto node = m_nodes.find(at);
     if (node != m_nodes.end()) {
       if (at == key || !node->second.exists) return at == key ? node->second : Node{};
-      Node below{true, node->second.origin + WithoutTrailingSeparators(path).substr(at.size()), node->second.putBy};
-      below.exists = DiskFacts(below.origin).exists;
+      Node below = DiskNode(node->second.origin->first + WithoutTrailingSeparators(path).substr(at.size()));
+      below.putBy = node->second.putBy;
       return below;
     }
     const std::string parent = Parent(at);
     if (parent == at) break;
     at = parent;
   }
-  std::string onDisk = WithoutTrailingSeparators(path);
-  const bool exists = DiskFacts(onDisk).exists;
-  return Node{exists, std::move(onDisk), 0};
+  return DiskNode(WithoutTrailingSeparators(path));
 }
 
 EntryFacts SimulatedDisk::FactsAt(const std::string& path) const { return FactsOf(Find(path), path); }
 
 EntryFacts SimulatedDisk::FactsOf(const Node& node, const std::string& path) const {
   if (!node.exists) return EntryFacts{};
-  const EntryFacts& facts = DiskFacts(node.origin);
+  const EntryFacts& facts = node.origin->second.facts;
   // A name with a separator after it names a directory or nothing.
   return EndsWithSeparator(path) && !facts.directory ? EntryFacts{} : facts;
 }
 
 std::string SimulatedDisk::OriginOf(const std::string& path) const {
   const Node node = Find(path);
-  return node.exists ? node.origin : "";
+  return node.exists ? node.origin->first : "";
 }
 
 void SimulatedDisk::Place(const std::string& path, Node node) {
@@ -204,7 +202,7 @@ std::vector<std::string> SimulatedDisk::EntryNames(const std::string& directory)
   const Node node = Find(directory);
   std::set<std::string> names;
   if (node.exists)
-    for (const std::string& name : m_disk.EntryNames(node.origin)) names.insert(name);
+    for (const std::string& name : m_disk.EntryNames(node.origin->first)) names.insert(name);
   // The names of the listing as the steps left them. Keys fold letter case
   // only where the file system does, and then the disk's names are kept.
   const std::string key = Key(directory);

@@ -59,7 +59,7 @@ class SimulatedDisk : public FileOps, public DiskView {
  private:
   struct Node {
     bool exists = false;
-    std::string origin;  // the disk entry that holds its content
+    RememberedDisk::Known* origin = nullptr;  // the disk entry that holds its content
     int putBy = 0;
   };
   // The node for `path`: its own, or one led to through a moved directory, or
@@ -78,18 +78,14 @@ class SimulatedDisk : public FileOps, public DiskView {
   int Create(const std::string& from, const std::string& to, bool directoryAllowed);
   void Place(const std::string& path, Node node);
 
-  // What the disk says of an entry, asked once.
-  const EntryFacts& DiskFacts(const std::string& path) const { return m_disk.Remembered(path); }
+  // What is at `path` (without separators after it) where no step changed
+  // anything: the disk's entry, asked of once.
+  Node DiskNode(const std::string& path) const;
 
   RememberedDisk& m_disk;
   std::map<std::string, Node> m_nodes;  // keyed by Key(path)
   // Whether a directory was moved or removed: only then can a path lead
   // through a changed parent, and only then are parents looked up.
   bool m_directoriesChanged = false;
-  // For each permission of a disk entry, 1 or 0 once asked; -1 before.
-  struct KnownPermissions {
-    signed char of[3] = {-1, -1, -1};
-  };
-  mutable std::unordered_map<std::string, KnownPermissions> m_diskPermits;
   int m_operations = 0;
 };
