@@ -25,11 +25,12 @@ class StepJudge {
     const int number = ++m_steps;
     NoteWhereItIs("source", pair.source, asWritten.source, step);
     NoteWhereItIs("destination", pair.destination, asWritten.destination, step);
-    if (method == StepMethod::move && !m_disk.OneFileSystem(pair.source, pair.destination))
-      step.notes.push_back({StepFinding::acrossFileSystems, ""});
     m_log.Take();
+    const int renames = m_disk.Renames(), across = m_disk.RenamesAcrossFileSystems();
     const bool done = method == StepMethod::move ? MoveFile(m_files, pair) : CopyFile(m_files, pair);
     const std::string messages = m_log.TakeJoined();
+    if (method == StepMethod::move && !StayedOnOneFileSystem(pair, renames, across))
+      step.notes.push_back({StepFinding::acrossFileSystems, ""});
     if (done)
       m_stepByOperation[m_disk.Operations()] = number;
     else
@@ -54,6 +55,15 @@ class StepJudge {
       return {StepFinding::destinationExists, ""};
     }
     return {StepFinding::fails, message};
+  }
+
+  // Whether the move of `pair` stays on one file system, as the rename it
+  // asked for found (the simulation's counts were `renames` and `across`
+  // before it), or the simulation tells where the letter-case layer refused
+  // the step before any rename.
+  bool StayedOnOneFileSystem(const FilePair& pair, int renames, int across) const {
+    if (m_disk.Renames() > renames) return m_disk.RenamesAcrossFileSystems() == across;
+    return m_disk.OneFileSystem(pair.source, pair.destination);
   }
 
   void NoteWhereItIs(const char* which, const std::string& path, const std::string& asWritten, StepReport& step) {

@@ -67,10 +67,17 @@ std::string NameOf(const std::string& path) {
 
 std::string SimulatedDisk::ParentOf(const std::string& path) { return Parent(path); }
 
+namespace {
+
+bool OnOneFileSystem(const EntryFacts& source, const EntryFacts& parent) {
+  return !source.exists || !parent.exists || source.fileSystem == parent.fileSystem;
+}
+
+}  // namespace
+
 bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to) const {
   const StepEnds ends = EndsOf(from, to);
-  return !ends.sourceFacts.exists || !ends.parentFacts.exists ||
-         ends.sourceFacts.fileSystem == ends.parentFacts.fileSystem;
+  return OnOneFileSystem(ends.sourceFacts, ends.parentFacts);
 }
 
 SimulatedDisk::StepEnds SimulatedDisk::EndsOf(const std::string& from, const std::string& to) const {
@@ -162,6 +169,8 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   const StepEnds ends = EndsOf(from, to);
   const Node& moved = ends.source;
   const EntryFacts &source = ends.sourceFacts, &parent = ends.parentFacts;
+  ++m_renames;
+  if (!OnOneFileSystem(source, parent)) ++m_renamesAcross;
   if (!source.exists) return kNoEntry;
   // A separator after the name takes nothing from what it names.
   if (Exists(WithoutTrailingSeparators(to))) return kExists;

@@ -52,6 +52,12 @@ class SimulatedDisk : public FileOps, public DiskView {
 
   // Whether a rename from `from` to `to` stays on one file system.
   bool OneFileSystem(const std::string& from, const std::string& to) const;
+  // How many renames were asked for so far, and how many of them went from
+  // one file system to another (as OneFileSystem tells), whatever became of
+  // them: a step run through the launcher's code tells so without asking
+  // for its paths again.
+  int Renames() const { return m_renames; }
+  int RenamesAcrossFileSystems() const { return m_renamesAcross; }
 
   // The directory that holds `path`.
   static std::string ParentOf(const std::string& path);
@@ -88,4 +94,5 @@ class SimulatedDisk : public FileOps, public DiskView {
   // through a changed parent, and only then are parents looked up.
   bool m_directoriesChanged = false;
   int m_operations = 0;
+  int m_renames = 0, m_renamesAcross = 0;
 };
