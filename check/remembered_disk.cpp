@@ -7,6 +7,7 @@ RememberedDisk::Known& RememberedDisk::Remembered(const std::string& path) {
 }
 
 bool RememberedDisk::Permits(Known& entry, Permission permission) {
+  if (permission == Permission::read && entry.second.facts.ownerReads) return true;
   signed char& known = entry.second.permits[static_cast<size_t>(permission)];
   if (known < 0) known = ::Permits(entry.first, permission) ? 1 : 0;
   return known == 1;

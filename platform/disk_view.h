@@ -13,6 +13,9 @@ struct EntryFacts {
   bool directory = false;             // it is, or leads to, a directory
   bool regular = false;               // it is, or leads to, a regular file
   unsigned long long fileSystem = 0;  // which file system (volume) holds it
+  // It is this process's user's own, and its owner may read it: nothing
+  // more needs asking before reading it (Permits below).
+  bool ownerReads = false;
 };
 EntryFacts FactsOf(const std::string& path);
 

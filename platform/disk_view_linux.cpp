@@ -45,6 +45,9 @@ EntryFacts FactsOf(const std::string& path) {
   facts.directory = S_ISDIR(info.st_mode);
   facts.regular = S_ISREG(info.st_mode);
   facts.fileSystem = static_cast<unsigned long long>(info.st_dev);
+  // The owner's own bits decide for the owner, access control lists or not.
+  static const uid_t user = getuid();
+  facts.ownerReads = info.st_uid == user && (info.st_mode & S_IRUSR) != 0;
   return facts;
 }
 
