@@ -67,7 +67,7 @@ class StepJudge {
   }
 
   void NoteWhereItIs(const char* which, const std::string& path, const std::string& asWritten, StepReport& step) {
-    if (asWritten != path)
+    if (!asWritten.empty())
       step.notes.push_back({StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
     if (!IsInsideDirectory(path, m_report.gameDirectory) && !IsInsideDirectory(path, m_report.modDirectory))
       step.notes.push_back({StepFinding::outsideGameAndMod, which});

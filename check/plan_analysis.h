@@ -17,7 +17,8 @@ struct LauncherPlan {
   std::string modDirectory;
   FileList moves;
   FileList copies;
-  // Each step's paths as written (PathAsWritten), in the same order.
+  // Each step's paths as written where the launcher corrected their letter
+  // case (PathAsWritten), else empty, in the same order.
   FileList movesAsWritten;
   FileList copiesAsWritten;
 };

@@ -47,7 +47,7 @@ std::set<std::string> MovesNamedAsWritten(const LauncherPlan& plan) {
   if (FileSystemMatchesNames()) return named;
   for (size_t move = 0; move < plan.moves.size(); ++move) {
     const std::string& source = plan.moves[move].source;
-    if (!RealDisk().Exists(source) && plan.movesAsWritten[move].source == source) named.insert(source);
+    if (!RealDisk().Exists(source) && plan.movesAsWritten[move].source.empty()) named.insert(source);
   }
   return named;
 }

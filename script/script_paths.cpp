@@ -137,21 +137,33 @@ const std::string* KnownDirectoryOfText(const std::string& text, const std::stri
 
 namespace {
 
-// ResolvePath, and PathAsWritten's path in `asWritten` where one is asked for.
+// Whether `path` is `directory`, a separator and `name`.
+bool IsFileInDirectory(const std::string& path, const std::string& directory, const std::string& name) {
+  return path.size() == directory.size() + 1 + name.size() && path.compare(0, directory.size(), directory) == 0 &&
+         path[directory.size()] == '/' && path.compare(directory.size() + 1, name.size(), name) == 0;
+}
+
+// ResolvePath, and what ResolvePath with `asWritten` gives there, where it
+// is asked for.
 std::string Resolve(const std::string& text, const std::string& base, DiskNameCache& names, std::string* asWritten) {
   // The directory's own memo, which follows what the session changes, still
   // decides what is on disk.
   std::string name, resolved;
   const std::string* written = KnownDirectoryOfText(text, base, names, name);
-  if (written != nullptr && asWritten != nullptr) asWritten->assign(*written).append(1, '/').append(name);
-  if (written != nullptr && OnDiskPathInKnownDirectory(*written, name, names, resolved)) return resolved;
+  if (written != nullptr && OnDiskPathInKnownDirectory(*written, name, names, resolved)) {
+    if (asWritten != nullptr && !IsFileInDirectory(resolved, *written, name))
+      asWritten->assign(*written).append(1, '/').append(name);
+    return resolved;
+  }
   SplitPath path;
   if (!ResolveAsWritten(text, base, path)) ReportError("The path '" + text + "' contains too many \"..\"!");
-  if (written == nullptr && asWritten != nullptr) *asWritten = FullPathText(path);
+  std::string unchanged = asWritten != nullptr ? FullPathText(path) : std::string();
   // Where the file system tells letter case apart, the launcher finds names
   // as Windows would.
   if (!FileSystemMatchesNames()) UseOnDiskNames(path.components, names);
-  return FullPathText(path);
+  resolved = FullPathText(path);
+  if (asWritten != nullptr && unchanged != resolved) *asWritten = std::move(unchanged);
+  return resolved;
 }
 
 }  // namespace

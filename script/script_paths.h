@@ -25,8 +25,9 @@ std::string ResolvePath(const std::string& text, const std::string& base, DiskNa
 // letter case the text writes it, whatever the disk holds; reports nothing.
 // Where the two differ, the launcher corrected the letter case.
 std::string PathAsWritten(const std::string& text, const std::string& base);
-// ResolvePath, giving PathAsWritten's path for the same text in `asWritten`
-// as well: what each step's path would be without the letter-case lookups.
+// ResolvePath, giving in `asWritten` PathAsWritten's path for the same text
+// where the two differ (the launcher found a name in other letter case), and
+// an empty text where they are the same.
 std::string ResolvePath(const std::string& text, const std::string& base, DiskNameCache& names, std::string& asWritten);
 
 // The drive a path text starts with once its environment references are

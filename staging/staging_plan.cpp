@@ -4,16 +4,13 @@
 
 namespace {
 
-// A path's text resolved against the directory its `dir` names, with its form
-// as written in `asWritten` where asked for; any other `dir` (which
+// A path's text resolved against the directory its `dir` names, with what
+// ResolvePath gives in `asWritten` where asked for; any other `dir` (which
 // validation excludes) leaves it as written.
 std::string ResolveWrittenPath(const WrittenPath& path, ScriptDirectories& bases, DiskNameCache& names,
                                std::string* asWritten) {
   const bool game = path.dir == "game";
-  if (!game && path.dir != "mod") {
-    if (asWritten) *asWritten = path.text;
-    return path.text;
-  }
+  if (!game && path.dir != "mod") return path.text;
   const std::string& base = game ? bases.Game() : bases.Mod();
   return asWritten ? ResolvePath(path.text, base, names, *asWritten) : ResolvePath(path.text, base, names);
 }

@@ -10,9 +10,9 @@
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
                       FileList& copies);
 
-// The same, giving in `movesAsWritten` and `copiesAsWritten` each step's
-// paths as PathAsWritten gives them, in the same order: where one differs
-// from the plan's, the launcher found the name on disk in other letter case.
+// The same, giving in `movesAsWritten` and `copiesAsWritten`, in the same
+// order, each step's paths as PathAsWritten gives them where the launcher
+// found a name on disk in other letter case, and empty texts elsewhere.
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
                       FileList& copies, FileList& movesAsWritten, FileList& copiesAsWritten);
 
