@@ -1,6 +1,6 @@
 #include "check/plan_analysis.h"
 
-#include <map>
+#include <vector>
 
 #include "check/simulated_disk.h"
 #include "launch/launch_game.h"
@@ -32,7 +32,7 @@ class StepJudge {
     if (method == StepMethod::move && !StayedOnOneFileSystem(pair, renames, across))
       step.notes.push_back({StepFinding::acrossFileSystems, ""});
     if (done)
-      m_stepByOperation[m_disk.Operations()] = number;
+      NoteStepOfOperation(m_disk.Operations(), number);
     else
       step.notes.push_back(WhyItFails(pair, messages));
     return step;
@@ -49,9 +49,8 @@ class StepJudge {
     const std::string directory = m_disk.ParentOf(destination);
     if (!m_disk.Exists(directory)) return {StepFinding::destinationDirectoryMissing, directory};
     if (m_disk.Exists(destination)) {
-      const auto earlier = m_stepByOperation.find(m_disk.PutBy(destination));
-      if (earlier != m_stepByOperation.end())
-        return {StepFinding::destinationsCollide, "step " + std::to_string(earlier->second)};
+      const int earlier = StepOfOperation(m_disk.PutBy(destination));
+      if (earlier != 0) return {StepFinding::destinationsCollide, "step " + std::to_string(earlier)};
       return {StepFinding::destinationExists, ""};
     }
     return {StepFinding::fails, message};
@@ -66,6 +65,18 @@ class StepJudge {
     return m_disk.OneFileSystem(pair.source, pair.destination);
   }
 
+  // Operations are numbered from 1 in the order they came, so a list finds
+  // the step that did each.
+  void NoteStepOfOperation(int operation, int step) {
+    m_stepByOperation.resize(static_cast<size_t>(operation) + 1, 0);
+    m_stepByOperation[static_cast<size_t>(operation)] = step;
+  }
+  // The step whose operation that was; 0 for none.
+  int StepOfOperation(int operation) const {
+    const size_t at = static_cast<size_t>(operation);
+    return operation > 0 && at < m_stepByOperation.size() ? m_stepByOperation[at] : 0;
+  }
+
   void NoteWhereItIs(const char* which, const std::string& path, const std::string& asWritten, StepReport& step) {
     if (!asWritten.empty())
       step.notes.push_back({StepFinding::letterCaseCorrected, std::string(which) + " written as " + asWritten});
@@ -78,7 +89,7 @@ class StepJudge {
   DiskNameCache& m_names;
   CaseInsensitiveFileOps m_files;
   CollectedLog& m_log;
-  std::map<int, int> m_stepByOperation;  // the simulation's operation that did each step
+  std::vector<int> m_stepByOperation;  // per operation of the simulation, the step it did; 0 for none
   int m_steps = 0;
 };
 
