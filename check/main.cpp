@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/json_output.h"
+#include "check/kept_until_exit.h"
 #include "check/run_check.h"
 #include "check/text_output.h"
 #include "platform/process_arguments.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
   if (!toolkit.IsOk()) return 1;
   CollectedLog log;
   InitXmlLibrary();
-  const CheckReport report = RunCheck(options, log);
+  const CheckReport& report = KeptUntilExit<CheckReport>(RunCheck(options, log));
   ShutdownXmlLibrary();
 
   WriteProblems(report.problems, std::cerr);

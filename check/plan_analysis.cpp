@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "check/kept_until_exit.h"
 #include "check/simulated_disk.h"
 #include "launch/launch_game.h"
 #include "platform/path_syntax.h"
@@ -134,17 +135,17 @@ LauncherPlan BuildLauncherPlan(const xmlDoc* document, DiskNameCache& names) {
 
 void AnalysePlan(const xmlDoc* document, const LauncherPlan& plan, const DiskNameCache& diskNames,
                  RememberedDisk& remembered, CheckReport& report, CollectedLog& log) {
-  SimulatedDisk disk(remembered);
+  SimulatedDisk& disk = KeptUntilExit<SimulatedDisk>(remembered);
   // What was read of the disk holds for the simulation too, until a step
   // changes it, which the names are told of.
-  DiskNameCache names = diskNames;
+  DiskNameCache& names = KeptUntilExit<DiskNameCache>(diskNames);
   names.ReadThrough(disk);
   report.gameDirectory = plan.gameDirectory;
   report.modDirectory = plan.modDirectory;
   NoteDirectoryCase("game directory", WrittenGameDirectory(document), report.gameDirectory, report);
   NoteDirectoryCase("mod directory", WrittenModDirectory(document), report.modDirectory, report);
 
-  StepJudge judge(report, disk, names, log);
+  StepJudge& judge = KeptUntilExit<StepJudge>(report, disk, names, log);
   for (size_t i = 0; i < plan.moves.size(); ++i)
     report.steps.push_back(judge.Judge(StepMethod::move, static_cast<int>(i), plan.moves[i], plan.movesAsWritten[i]));
   for (size_t j = 0; j < plan.copies.size(); ++j)

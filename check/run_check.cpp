@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "check/kept_until_exit.h"
 #include "check/plan_analysis.h"
 #include "check/remembered_disk.h"
 #include "check/restore.h"
@@ -58,13 +59,14 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   CheckReport report;
   report.scriptPath = options.script;
   report.mode = options.mode;
-  ScriptDocument document;
+  // The tables a check builds are freed with the process.
+  ScriptDocument& document = KeptUntilExit<ScriptDocument>();
   if (!LoadForCheck(options, document, report, log)) return report;
   NoteScriptTexts(document.get(), report);
 
-  RememberedDisk disk;
-  DiskNameCache names(disk);
-  LauncherPlan plan = BuildLauncherPlan(document.get(), names);
+  RememberedDisk& disk = KeptUntilExit<RememberedDisk>();
+  DiskNameCache& names = KeptUntilExit<DiskNameCache>(disk);
+  LauncherPlan& plan = KeptUntilExit<LauncherPlan>(BuildLauncherPlan(document.get(), names));
   std::vector<std::string> planMessages = log.Take();
   // Held through a restore, so that no session can start meanwhile; let go
   // at once otherwise, so that a check never keeps a player from playing.
