@@ -51,11 +51,11 @@ const std::string& KeyOf(const std::string& path, std::string& storage) {
 }
 
 std::string Parent(const std::string& path) {
-  const std::string trimmed = WithoutTrailingSeparators(path);
-  const size_t separator = trimmed.find_last_of(kSeparators);
-  if (separator == std::string::npos) return trimmed;
-  return separator == 0 || trimmed[separator - 1] == ':' ? trimmed.substr(0, separator + 1)
-                                                         : trimmed.substr(0, separator);
+  size_t end = path.size();
+  while (end > 1 && IsSeparator(path[end - 1])) --end;
+  const size_t separator = path.find_last_of(kSeparators, end - 1);
+  if (end == 0 || separator == std::string::npos) return path.substr(0, end);
+  return path.substr(0, separator == 0 || path[separator - 1] == ':' ? separator + 1 : separator);
 }
 
 std::string NameOf(const std::string& path) {
@@ -107,7 +107,7 @@ SimulatedDisk::Node SimulatedDisk::Find(const std::string& path) const {
   if (!m_directoriesChanged) {
     const auto node = m_nodes.find(key);
     if (node != m_nodes.end()) return node->second;
-    return DiskNode(EndsWithSeparator(path) ? WithoutTrailingSeparators(path) : path);
+    return EndsWithSeparator(path) ? DiskNode(WithoutTrailingSeparators(path)) : DiskNode(path);
   }
   // The nearest of the path itself and its parents that a step changed.
   for (std::string at = key;;) {
@@ -140,10 +140,9 @@ std::string SimulatedDisk::OriginOf(const std::string& path) const {
 }
 
 void SimulatedDisk::Place(const std::string& path, Node node) {
-  const std::string key = Key(path);
-  const auto placed = m_nodes.insert_or_assign(key, std::move(node)).first;
+  const auto placed = m_nodes.insert_or_assign(Key(path), std::move(node)).first;
   // What an earlier step put below a directory goes with it.
-  for (auto below = std::next(placed); below != m_nodes.end() && IsInsideDirectory(below->first, key);)
+  for (auto below = std::next(placed); below != m_nodes.end() && IsInsideDirectory(below->first, placed->first);)
     below = m_nodes.erase(below);
 }
 
@@ -173,12 +172,13 @@ int SimulatedDisk::RenameNoReplace(const std::string& from, const std::string& t
   if (!OnOneFileSystem(source, parent)) ++m_renamesAcross;
   if (!source.exists) return kNoEntry;
   // A separator after the name takes nothing from what it names.
-  if (Exists(WithoutTrailingSeparators(to))) return kExists;
+  if (EndsWithSeparator(to) ? Exists(WithoutTrailingSeparators(to)) : Exists(to)) return kExists;
   if (!parent.exists) return kNoEntry;
   if (!parent.directory) return kNotDirectory;
   if (source.fileSystem != parent.fileSystem) return kOtherVolume;
   if (!source.directory && EndsWithSeparator(to)) return kFileNamedAsDirectory;
-  const std::string fromKey = Key(from), toKey = Key(to);
+  std::string fromStorage, toStorage;
+  const std::string &fromKey = KeyOf(from, fromStorage), &toKey = KeyOf(to, toStorage);
   if (IsInsideDirectory(toKey, fromKey)) return kIntoItself;
   if (!Permits(ends.parent, Permission::write) || !PermitsAt(Parent(from), Permission::write)) return kAccess;
   if (source.directory) m_directoriesChanged = true;
