@@ -1,5 +1,7 @@
 #include "check/script_texts.h"
 
+#include <cstring>
+
 #include "check/finding_text.h"
 #include "script/env_expansion.h"
 #include "script/script_paths.h"
@@ -11,6 +13,8 @@ namespace {
 // nothing is.
 std::string SpaceAround(const std::string& text) {
   const char* const blanks = " \t\r\n";
+  // Most texts start and end with what they name.
+  if (text.empty() || (!std::strchr(blanks, text.front()) && !std::strchr(blanks, text.back()))) return "";
   const size_t first = text.find_first_not_of(blanks);
   const std::string around =
       first == std::string::npos ? text : text.substr(0, first) + text.substr(text.find_last_not_of(blanks) + 1);
