@@ -91,7 +91,7 @@ const std::vector<std::string>& DiskNameCache::Entries(const std::string& direct
   const auto [listing, added] = m_listings.try_emplace(directory);
   if (added) {
     listing->second = ReadListing(*m_view, directory);
-    AddWithEveryParent(directory, m_listingsAtOrBelow);
+    AddWithEveryParent(FoldedAscii(directory), m_readAtOrBelow);
   }
   return listing->second;
 }
@@ -113,11 +113,13 @@ void DiskNameCache::RememberKeyOfWrittenDirectory(std::string baseAndText, std::
 void DiskNameCache::RememberDirectory(const std::string& written, Directory onDisk) {
   m_directories[written] = std::move(onDisk);
   const auto folded = m_directoriesByFoldedKey.emplace(FoldedAscii(written), written).first;
-  AddWithEveryParent(folded->first, m_directoriesAtOrBelow);
+  AddWithEveryParent(folded->first, m_readAtOrBelow);
 }
 
 std::vector<std::string>* DiskNameCache::ListingAfterChange(const std::string& changed, std::string& name) {
-  const std::string path = WithoutTrailingSeparators(changed);
+  std::string storage;
+  const bool trailing = changed.size() > 1 && changed.back() == '/';
+  const std::string& path = trailing ? (storage = WithoutTrailingSeparators(changed)) : changed;
   Forget(path);
   name = NameOf(path);
   const auto listing = m_listings.find(ParentOf(path));
@@ -145,19 +147,16 @@ void DiskNameCache::NoteRemoved(const std::string& removed) {
 // resolved through it was found by matching its name without regard to case,
 // so its key, in lower case, starts with the changed path in lower case.
 void DiskNameCache::Forget(const std::string& path) {
-  // Rare: a directory the run has read, or one above it, changed.
-  if (m_listingsAtOrBelow.count(path) > 0) {
-    const std::string below = path + "/";
-    for (auto listing = m_listings.begin(); listing != m_listings.end();) {
-      if (listing->first == path || StartsWith(listing->first, below))
-        listing = m_listings.erase(listing);
-      else
-        ++listing;
-    }
-  }
-
   const std::string folded = FoldedAscii(path);
-  if (m_directoriesAtOrBelow.count(folded) == 0) return;
+  // Rare: a directory the run has read, or one above it, changed.
+  if (m_readAtOrBelow.count(folded) == 0) return;
+  const std::string below = path + "/";
+  for (auto listing = m_listings.begin(); listing != m_listings.end();) {
+    if (listing->first == path || StartsWith(listing->first, below))
+      listing = m_listings.erase(listing);
+    else
+      ++listing;
+  }
   for (auto known = m_directoriesByFoldedKey.lower_bound({folded, ""});
        known != m_directoriesByFoldedKey.end() && StartsWith(known->first, folded);) {
     const std::string& key = known->first;

@@ -75,12 +75,12 @@ class DiskNameCache {
   // lower case, so that every spelling of one path sits together.
   std::set<std::pair<std::string, std::string>> m_directoriesByFoldedKey;
   std::unordered_map<std::string, std::string> m_keysOfWrittenDirectories;
-  // Every path a listing was read for, and every folded key of m_directories,
-  // each with all the directories above it: a change to a path in neither set
-  // (a file, almost always) has nothing to forget. Never shrunk; a path that
-  // stays after what lay below it is gone only costs a closer look.
-  std::unordered_set<std::string> m_listingsAtOrBelow;
-  std::unordered_set<std::string> m_directoriesAtOrBelow;
+  // Every path a listing was read for, and every key of m_directories, each
+  // with all the directories above it, with ASCII letters in lower case: a
+  // change to a path not in it (a file, almost always) has nothing to
+  // forget. Never shrunk; a path that stays after what lay below it is gone
+  // only costs a closer look.
+  std::unordered_set<std::string> m_readAtOrBelow;
 };
 
 // How directories are known (KnownDirectory): their first `count`
