@@ -28,6 +28,9 @@ class UndoSimulation {
   explicit UndoSimulation(DiskNameCache& names) : m_names(names) {}
 
   bool Exists(const std::string& path, int depth = 0) const {
+    // Nothing judged done so far, as on a disk no session was cut short on:
+    // the disk alone answers.
+    if (m_state.empty()) return ExistsOnDisk(path);
     const std::string folded = Folded(path);
     const auto known = m_state.find(folded);
     if (known != m_state.end()) return known->second;
@@ -38,9 +41,7 @@ class UndoSimulation {
     if (gone && depth == 0) return false;
     // What a directory put back holds may itself have been moved by a step.
     if (real != path && depth < kMostDirectoryHops) return Exists(real, depth + 1);
-    if (FileSystemMatchesNames()) return m_names.Exists(real);
-    const std::string onDisk = OnDiskPath(real, m_names);
-    return m_names.Exists(onDisk) || MatchesSeveralEntries(onDisk, m_names);
+    return ExistsOnDisk(real);
   }
   // The entry on the disk itself that holds what `path` holds once the steps
   // judged so far are undone.
@@ -79,6 +80,13 @@ class UndoSimulation {
       if (IsInsideDirectory(folded, Folded(back->real))) gone = true;
     }
     return path;
+  }
+
+  // Whether the disk holds `path`, found as the launcher's steps find names.
+  bool ExistsOnDisk(const std::string& path) const {
+    if (FileSystemMatchesNames()) return m_names.Exists(path);
+    const std::string onDisk = OnDiskPath(path, m_names);
+    return m_names.Exists(onDisk) || MatchesSeveralEntries(onDisk, m_names);
   }
 
   DiskNameCache& m_names;
@@ -191,8 +199,9 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // A copy writes its temporary file beside its destination; a move's copy
-// does too, in either direction.
-std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& copies) {
+// does too, in either direction. The listings the plan read serve, as
+// nothing has been done since.
+std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& copies, DiskNameCache& names) {
   std::set<std::string> directories;
   for (const FileList* list : {&moves, &copies})
     for (const FilePair& pair : *list) {
@@ -201,10 +210,13 @@ std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& 
     }
   std::vector<std::string> found;
   const std::string prefix = kCopyTemporaryPrefix;
-  for (const std::string& directory : directories)
-    if (!directory.empty())
-      for (const std::string& name : RealDisk().EntryNames(directory))
-        if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(directory + name);
+  for (const std::string& directory : directories) {
+    if (directory.empty()) continue;
+    // Listings are known by their directories without a separator after them.
+    const std::string listed = directory.size() > 1 ? directory.substr(0, directory.size() - 1) : directory;
+    for (const std::string& name : names.Entries(listed))
+      if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(directory + name);
+  }
   return found;
 }
 
@@ -212,7 +224,7 @@ std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& 
 
 LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, DiskNameCache& names) {
   LeftoverReport report;
-  report.temporaries = CopyTemporaries(moves, copies);
+  report.temporaries = CopyTemporaries(moves, copies, names);
   report.steps.resize(moves.size() + copies.size());
   UndoSimulation undo(names);
   const VacatedNames vacated(moves);
