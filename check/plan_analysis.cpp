@@ -57,10 +57,10 @@ class StepJudge {
     return {StepFinding::fails, message};
   }
 
-  // Whether the move of `pair` stays on one file system, as the rename it
-  // asked for found (the simulation's counts were `renames` and `across`
-  // before it), or the simulation tells where the letter-case layer refused
-  // the step before any rename.
+  // Whether the move of `pair` stays on one file system: as the rename it
+  // asked of the simulation found (whose counts were `renames` and `across`
+  // before it), or, where the letter-case layer refused the step before any
+  // rename, as the simulation tells of its two ends.
   bool StayedOnOneFileSystem(const FilePair& pair, int renames, int across) const {
     if (m_disk.Renames() > renames) return m_disk.RenamesAcrossFileSystems() == across;
     return m_disk.OneFileSystem(pair.source, pair.destination);

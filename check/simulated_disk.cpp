@@ -58,6 +58,12 @@ std::string Parent(const std::string& path) {
   return path.substr(0, separator == 0 || path[separator - 1] == ':' ? separator + 1 : separator);
 }
 
+// Whether a rename of `source` into the directory `parent` stays on one file
+// system, as far as what is there tells.
+bool OnOneFileSystem(const EntryFacts& source, const EntryFacts& parent) {
+  return !source.exists || !parent.exists || source.fileSystem == parent.fileSystem;
+}
+
 std::string NameOf(const std::string& path) {
   const std::string trimmed = WithoutTrailingSeparators(path);
   return trimmed.substr(trimmed.find_last_of(kSeparators) + 1);
@@ -66,14 +72,6 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 std::string SimulatedDisk::ParentOf(const std::string& path) { return Parent(path); }
-
-namespace {
-
-bool OnOneFileSystem(const EntryFacts& source, const EntryFacts& parent) {
-  return !source.exists || !parent.exists || source.fileSystem == parent.fileSystem;
-}
-
-}  // namespace
 
 bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to) const {
   const StepEnds ends = EndsOf(from, to);
