@@ -30,14 +30,18 @@ size_t FirstDifference(const char* left, const char* right, size_t at, size_t co
 
 }  // namespace
 
-bool LessIgnoringAsciiCase(const std::string& left, const std::string& right) {
+int CompareIgnoringAsciiCase(const std::string& left, const std::string& right) {
   const size_t common = std::min(left.size(), right.size());
   for (size_t at = FirstDifference(left.data(), right.data(), 0, common); at < common;
        at = FirstDifference(left.data(), right.data(), at + 1, common)) {
     const unsigned char l = AsciiLower(left[at]), r = AsciiLower(right[at]);
-    if (l != r) return l < r;
+    if (l != r) return l < r ? -1 : 1;
   }
-  return left.size() < right.size();
+  return left.size() < right.size() ? -1 : left.size() > right.size() ? 1 : 0;
+}
+
+bool LessIgnoringAsciiCase(const std::string& left, const std::string& right) {
+  return CompareIgnoringAsciiCase(left, right) < 0;
 }
 
 bool EqualIgnoringAsciiCase(const std::string& left, const std::string& right) {

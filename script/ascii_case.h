@@ -14,3 +14,6 @@ std::string FoldedAscii(std::string text);
 // of a run makes a dozen of these comparisons.
 bool LessIgnoringAsciiCase(const std::string& left, const std::string& right);
 bool EqualIgnoringAsciiCase(const std::string& left, const std::string& right);
+// The same order as a number: below 0 where `left` comes first, 0 where the
+// two are equal, above 0 where `right` comes first.
+int CompareIgnoringAsciiCase(const std::string& left, const std::string& right);

@@ -7,22 +7,22 @@
 
 namespace {
 
-// The entries of `entries` (ordered as ReadListing orders them) that equal
-// `name` without regard to ASCII letter case.
-std::pair<std::vector<std::string>::const_iterator, std::vector<std::string>::const_iterator> CaseVariants(
-    const std::vector<std::string>& entries, const std::string& name) {
-  const auto first = std::lower_bound(entries.begin(), entries.end(), name, LessIgnoringAsciiCase);
-  auto last = first;
-  while (last != entries.end() && EqualIgnoringAsciiCase(*last, name)) ++last;
-  return {first, last};
+// The entries of `entries` that equal `name` without regard to ASCII letter
+// case.
+std::pair<Listing::const_iterator, Listing::const_iterator> CaseVariants(const Listing& entries,
+                                                                         const std::string& name) {
+  return entries.equal_range(ListingOrder::CaseBlind{name});
 }
 
-// The names in `directory`, without "." and "..", ordered without regard to
-// ASCII letter case so that a name's case variants can be found by bisection.
-std::vector<std::string> ReadListing(DiskView& view, const std::string& directory) {
+// Whether a range of CaseVariants holds exactly one name.
+bool IsSingle(const std::pair<Listing::const_iterator, Listing::const_iterator>& range) {
+  return range.first != range.second && std::next(range.first) == range.second;
+}
+
+// The names in `directory`, without "." and "..".
+Listing ReadListing(DiskView& view, const std::string& directory) {
   std::vector<std::string> entries = view.EntryNames(directory);
-  std::sort(entries.begin(), entries.end(), LessIgnoringAsciiCase);
-  return entries;
+  return Listing(std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
 }
 
 // How many leading components exist as written. Searched from the end:
@@ -36,20 +36,20 @@ size_t ExistingPrefixLength(const std::vector<std::string>& components, const Di
   return 0;
 }
 
-// The one entry of `entries` (ordered as ReadListing orders them) that equals
-// `name` without regard to ASCII letter case; nullptr for none or several.
-const std::string* SingleCaseVariant(const std::vector<std::string>& entries, const std::string& name) {
+// The one entry of `entries` that equals `name` without regard to ASCII
+// letter case; nullptr for none or several.
+const std::string* SingleCaseVariant(const Listing& entries, const std::string& name) {
   const auto range = CaseVariants(entries, name);
-  return range.second - range.first == 1 ? &*range.first : nullptr;
+  return IsSingle(range) ? &*range.first : nullptr;
 }
 
 // `name` itself when the listing holds it, else its single case variant;
 // nullptr for none or several.
-const std::string* NameOnDisk(const std::vector<std::string>& entries, const std::string& name) {
+const std::string* NameOnDisk(const Listing& entries, const std::string& name) {
   const auto range = CaseVariants(entries, name);
   for (auto entry = range.first; entry != range.second; ++entry)
     if (*entry == name) return &*entry;
-  return range.second - range.first == 1 ? &*range.first : nullptr;
+  return IsSingle(range) ? &*range.first : nullptr;
 }
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -87,7 +87,7 @@ std::string DirectoryKey(const std::vector<std::string>& components, size_t coun
   return path;
 }
 
-const std::vector<std::string>& DiskNameCache::Entries(const std::string& directory) {
+const Listing& DiskNameCache::Entries(const std::string& directory) {
   const auto [listing, added] = m_listings.try_emplace(directory);
   if (added) {
     listing->second = ReadListing(*m_view, directory);
@@ -116,7 +116,7 @@ void DiskNameCache::RememberDirectory(const std::string& written, Directory onDi
   AddWithEveryParent(folded->first, m_readAtOrBelow);
 }
 
-std::vector<std::string>* DiskNameCache::ListingAfterChange(const std::string& changed, std::string& name) {
+Listing* DiskNameCache::ListingAfterChange(const std::string& changed, std::string& name) {
   std::string storage;
   const bool trailing = changed.size() > 1 && changed.back() == '/';
   const std::string& path = trailing ? (storage = WithoutTrailingSeparators(changed)) : changed;
@@ -128,19 +128,14 @@ std::vector<std::string>* DiskNameCache::ListingAfterChange(const std::string& c
 
 void DiskNameCache::NoteCreated(const std::string& created) {
   std::string name;
-  std::vector<std::string>* entries = ListingAfterChange(created, name);
-  if (!entries) return;
-  const auto range = CaseVariants(*entries, name);
-  if (std::find(range.first, range.second, name) == range.second) entries->insert(range.second, name);
+  Listing* entries = ListingAfterChange(created, name);
+  if (entries) entries->insert(std::move(name));
 }
 
 void DiskNameCache::NoteRemoved(const std::string& removed) {
   std::string name;
-  std::vector<std::string>* entries = ListingAfterChange(removed, name);
-  if (!entries) return;
-  const auto range = CaseVariants(*entries, name);
-  const auto entry = std::find(range.first, range.second, name);
-  if (entry != range.second) entries->erase(entry);
+  Listing* entries = ListingAfterChange(removed, name);
+  if (entries) entries->erase(name);
 }
 
 // Only what leads through the changed name can have changed: a directory
@@ -219,10 +214,9 @@ std::string OnDiskPath(const std::string& path, DiskNameCache& names) {
 bool MatchesSeveralEntries(const std::string& onDisk, DiskNameCache& names) {
   const std::string path = WithoutTrailingSeparators(onDisk);
   if (path.size() < 2) return false;
-  const std::vector<std::string>& entries = names.Entries(ParentOf(path));
-  const auto range = CaseVariants(entries, NameOf(path));
+  const auto range = CaseVariants(names.Entries(ParentOf(path)), NameOf(path));
   // The listing answers most calls; the disk only the rare ones it cannot.
-  return range.second - range.first > 1 && !names.Exists(path);
+  return range.first != range.second && !IsSingle(range) && !names.Exists(path);
 }
 
 bool OnDiskPathInKnownDirectory(const std::string& written, const std::string& name, DiskNameCache& names,

@@ -11,6 +11,26 @@
 #include "platform/disk_view.h"
 #include "script/ascii_case.h"
 
+// The names of a directory, ordered without regard to ASCII letter case so
+// that a name's case variants sit together, and among those exactly. A set:
+// a name a session creates or removes in a directory of thousands takes a
+// few comparisons, where a sorted list moved every name after it.
+struct ListingOrder {
+  using is_transparent = void;
+  // A name looked for without regard to letter case: it matches each of its
+  // case variants.
+  struct CaseBlind {
+    const std::string& name;
+  };
+  bool operator()(const std::string& left, const std::string& right) const {
+    const int order = CompareIgnoringAsciiCase(left, right);
+    return order != 0 ? order < 0 : left < right;
+  }
+  bool operator()(const std::string& left, CaseBlind right) const { return LessIgnoringAsciiCase(left, right.name); }
+  bool operator()(CaseBlind left, const std::string& right) const { return LessIgnoringAsciiCase(left.name, right); }
+};
+using Listing = std::set<std::string, ListingOrder>;
+
 // Remembers directory listings so that each directory is read at most once
 // per run when a path component has to be matched without regard to case.
 // What the session itself creates and removes it is told of, so that later
@@ -33,7 +53,7 @@ class DiskNameCache {
 
   // The entries of `directory` (an absolute path), read on first use; empty
   // when it cannot be read.
-  const std::vector<std::string>& Entries(const std::string& directory);
+  const Listing& Entries(const std::string& directory);
 
   // The entry `path` (absolute, in its on-disk form) has just been created,
   // or removed, by the launcher itself: listings and directories found so far
@@ -66,10 +86,10 @@ class DiskNameCache {
   void Forget(const std::string& path);
   // Forgets what `changed` affects, and gives the listing of its directory if
   // one was read, with the changed entry's name in `name`.
-  std::vector<std::string>* ListingAfterChange(const std::string& changed, std::string& name);
+  Listing* ListingAfterChange(const std::string& changed, std::string& name);
 
   DiskView* m_view;
-  std::unordered_map<std::string, std::vector<std::string>> m_listings;
+  std::unordered_map<std::string, Listing> m_listings;
   std::unordered_map<std::string, Directory> m_directories;
   // The keys of m_directories, each after itself with its ASCII letters in
   // lower case, so that every spelling of one path sits together.

@@ -33,6 +33,8 @@ TEST(AsciiCase, OrdersAndMatchesNamesAsTheirFoldedFormsDo) {
       const std::string foldedLeft = FoldedAscii(left), foldedRight = FoldedAscii(right);
       EXPECT_EQ(LessIgnoringAsciiCase(left, right), foldedLeft < foldedRight) << left << " < " << right;
       EXPECT_EQ(EqualIgnoringAsciiCase(left, right), foldedLeft == foldedRight) << left << " == " << right;
+      const int order = foldedLeft.compare(foldedRight);
+      EXPECT_EQ(CompareIgnoringAsciiCase(left, right), order < 0 ? -1 : order > 0 ? 1 : 0) << left << " <=> " << right;
     }
   }
 }

@@ -245,9 +245,9 @@ TEST_F(ScriptPaths, AVanishedCurrentDirectoryIsReportedAndPathsStillLeadIntoIt) 
 
 TEST_F(ScriptPaths, ReadsEachDirectoryListingOnce) {
   WriteFile(m_game + "/first", "");
-  EXPECT_EQ(m_names.Entries(m_game), std::vector<std::string>{"first"});
+  EXPECT_EQ(m_names.Entries(m_game), Listing{"first"});
   WriteFile(m_game + "/second", "");
-  EXPECT_EQ(m_names.Entries(m_game), std::vector<std::string>{"first"});
+  EXPECT_EQ(m_names.Entries(m_game), Listing{"first"});
   EXPECT_TRUE(m_names.Entries(m_game + "/VantorNoSuchDir").empty());
 }
 
