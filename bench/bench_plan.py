@@ -172,13 +172,15 @@ def write_snapshot(roots, out_path):
         out.write("\n".join(tree_listing(roots, with_content=True)) + "\n")
 
 
-def make_session(directory, files):
+def make_session(directory, files, sets=None):
     """The trees and scripts staging_bench.py times, in `directory`, also for
     profiling by hand: session/ (run the launcher there), script.xml,
-    plan-only.xml (stops at its first step) and plan.tsv. Gives the counts,
-    the directories per tree and the script's `file` elements."""
+    plan-only.xml (stops at its first step) and plan.tsv. The files are spread
+    over `sets` directories per tree (by default up to 50, 200 files each).
+    Gives the counts, the directories per tree and the script's `file`
+    elements."""
     counts = split_counts(files)
-    sets = max(1, min(50, files // 200))
+    sets = sets or max(1, min(50, files // 200))
     steps = build_steps(counts, sets)
     bases = create_trees(os.path.join(directory, "session"), steps, sets)
     text = files_text(steps)
@@ -197,12 +199,12 @@ if __name__ == "__main__":
     # As the game of a check session, records the staged trees:
     #   python3 bench_plan.py snapshot OUT ROOT...
     # Makes a session to profile by hand:
-    #   python3 bench_plan.py make DIR FILES
+    #   python3 bench_plan.py make DIR FILES [DIRECTORIES]
     import sys
 
     if len(sys.argv) >= 4 and sys.argv[1] == "snapshot":
         write_snapshot(sys.argv[3:], sys.argv[2])
-    elif len(sys.argv) == 4 and sys.argv[1] == "make":
-        make_session(sys.argv[2], int(sys.argv[3]))
+    elif len(sys.argv) in (4, 5) and sys.argv[1] == "make":
+        make_session(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]) if len(sys.argv) == 5 else None)
     else:
-        sys.exit("usage: bench_plan.py snapshot OUT ROOT... | make DIR FILES")
+        sys.exit("usage: bench_plan.py snapshot OUT ROOT... | make DIR FILES [DIRECTORIES]")

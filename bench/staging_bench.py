@@ -231,9 +231,9 @@ class Session:
         return os.path.join(self.work, name)
 
 
-def prepare_session(scratch, files):
-    work = os.path.join(scratch, "files-%d" % files)
-    counts, sets, files_text = bench_plan.make_session(work, files)
+def prepare_session(scratch, files, sets=None):
+    work = os.path.join(scratch, "files-%d-%s" % (files, sets or "spread"))
+    counts, sets, files_text = bench_plan.make_session(work, files, sets)
     texts = {
         "check.xml": bench_plan.script_text(files_text, os.path.join(work, "hook.sh")),
         "no-files.xml": bench_plan.script_text("", "/bin/true"),
@@ -387,6 +387,18 @@ def bench_size(args, programs, files, runner, problems, with_parts):
         shutil.rmtree(session.work, ignore_errors=True)
 
 
+def bench_one_directory(args, programs, runner, problems):
+    """Sessions whose files all lie in one directory per tree, as in a mod
+    that replaces a texture pack: each name a step creates or removes changes
+    a listing of thousands."""
+    print("\n== 5. %d files in one directory: sessions" % args.one_directory)
+    session = prepare_session(runner.scratch, args.one_directory, sets=1)
+    try:
+        return {"files": args.one_directory, "session": bench_sessions(args, programs, session, runner, problems)}
+    finally:
+        shutil.rmtree(session.work, ignore_errors=True)
+
+
 # Driver ------------------------------------------------------------------------
 
 
@@ -408,6 +420,8 @@ def parse_args():
     parser.add_argument("--files", type=int, default=10000, help="files staged by the session (default: 10000)")
     parser.add_argument("--large-files", type=int, default=100000,
                         help="files of the second, larger point; 0 leaves it out (default: 100000)")
+    parser.add_argument("--one-directory", type=int, default=20000,
+                        help="files of sessions with one directory per tree; 0 leaves them out (default: 20000)")
     parser.add_argument("--copy-reps", type=int, default=5, help="timed copies of the big file by each tool (default: 5)")
     parser.add_argument("--move-reps", type=int, default=5, help="moves there and back per file (default: 5)")
     parser.add_argument("--plan-runs", type=int, default=5, help="timed runs of each kind per size (default: 5)")
@@ -442,8 +456,9 @@ def print_header(args, scratch):
     print("Vantor staging benchmark")
     print("  scratch: %s (removed at the end)" % scratch)
     print("  machine: %s, %d CPUs; python %s" % (os.uname().release, os.cpu_count(), sys.version.split()[0]))
-    print("  settings: --size-mib %d --files %d --large-files %d --copy-reps %d --move-reps %d --plan-runs %d"
-          % (args.size_mib, args.files, args.large_files, args.copy_reps, args.move_reps, args.plan_runs))
+    print("  settings: --size-mib %d --files %d --large-files %d --one-directory %d --copy-reps %d --move-reps %d"
+          " --plan-runs %d" % (args.size_mib, args.files, args.large_files, args.one_directory, args.copy_reps,
+                               args.move_reps, args.plan_runs))
 
 
 def goal(text, value, limit):
@@ -452,7 +467,7 @@ def goal(text, value, limit):
     print("  %-62s %6.3f  (at most %.1f)  %s" % (text, value, limit, state))
 
 
-def print_goals(args, copy, sizes):
+def print_goals(args, copy, sizes, one_directory):
     print("\n== Goals (ratios of medians measured side by side in this run)")
     small_rss, big_rss = copy["rss"]
     goal("copy %d MiB: vantor / cp" % args.size_mib, copy["ratio"], 1.1)
@@ -476,6 +491,10 @@ def print_goals(args, copy, sizes):
              ratio(per_file[1], per_file[0]), 1.2)
         goal("session peak RSS at %d files / xmllint's on the script" % sizes[1]["files"],
              ratio(sizes[1]["session"]["rss"], sizes[1]["plan"]["rss"]["xmllint"]), 1.5)
+    if one_directory and one_directory["session"] and sizes[0]["session"]:
+        goal("session per file: %d in one directory / %d spread" % (one_directory["files"], sizes[0]["files"]),
+             ratio(one_directory["session"]["vantor"] / one_directory["files"],
+                   sizes[0]["session"]["vantor"] / sizes[0]["files"]), 1.2)
 
 
 def print_summary(args, copy, move):
@@ -488,7 +507,7 @@ def print_summary(args, copy, move):
 def main():
     args = parse_args()
     programs = find_programs(os.path.abspath(args.build))
-    check_space(args.scratch, args.size_mib, max(args.files, args.large_files))
+    check_space(args.scratch, args.size_mib, max(args.files, args.large_files, args.one_directory))
     scratch = tempfile.mkdtemp(prefix="vantor-bench-", dir=args.scratch)
     problems = Problems()
     runner = Runner(programs.spawner, scratch)
@@ -499,8 +518,9 @@ def main():
         sizes = [bench_size(args, programs, args.files, runner, problems, with_parts=True)]
         if args.large_files > 0:
             sizes.append(bench_size(args, programs, args.large_files, runner, problems, with_parts=False))
+        one_directory = bench_one_directory(args, programs, runner, problems) if args.one_directory > 0 else None
         print_summary(args, copy, move)
-        print_goals(args, copy, sizes)
+        print_goals(args, copy, sizes, one_directory)
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
     if problems.items:
