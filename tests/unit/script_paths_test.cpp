@@ -268,6 +268,16 @@ TEST_F(ScriptPaths, FollowsWhatTheSessionCreatesAndRemovesWithoutReadingAgain) {
   EXPECT_EQ(Resolve("data\\b.txt", m_game), m_game + "/Data/B.txt");
   EXPECT_EQ(Resolve("data\\c.txt", m_game), m_game + "/Data/c.txt");
 
+  // A second spelling of a name sits beside the first; removing one leaves
+  // the other.
+  WriteFile(m_game + "/Data/b.TXT", "");
+  m_names.NoteCreated(m_game + "/Data/b.TXT");
+  EXPECT_EQ(Resolve("data\\b.txt", m_game), m_game + "/Data/b.txt");
+  EXPECT_TRUE(MatchesSeveralEntries(m_game + "/Data/b.txt", m_names));
+  fs::remove(m_game + "/Data/B.txt");
+  m_names.NoteRemoved(m_game + "/Data/B.txt");
+  EXPECT_EQ(Resolve("data\\b.txt", m_game), m_game + "/Data/b.TXT");
+
   fs::remove(m_game + "/Textures");
   m_names.NoteRemoved(m_game + "/Textures");
   EXPECT_EQ(Resolve("TEXTURES\\x", m_game), m_game + "/TEXTURES/x");
