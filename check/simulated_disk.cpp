@@ -29,11 +29,6 @@ bool IsSeparator(char c) { return c != '\0' && std::strchr(kSeparators, c) != nu
 
 bool EndsWithSeparator(const std::string& path) { return !path.empty() && IsSeparator(path.back()); }
 
-std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && IsSeparator(path.back())) path.pop_back();
-  return path;
-}
-
 // Where the file system matches names without regard to letter case, so does
 // the simulation.
 std::string Key(const std::string& path) {

@@ -36,6 +36,11 @@ SplitPath AbsoluteSplitPath(const std::string& text, const std::string& base);
 // Linux, "\" on Windows.
 std::string FullPathText(const SplitPath& path);
 
+// `path` (absolute, as ResolvePath gives it) without the separators after
+// its last name, by the platform's rules, so that a directory written with
+// and without one is the same text; a path of one character stays.
+std::string WithoutTrailingSeparators(std::string path);
+
 // Whether `path` lies inside `directory` (both absolute, as ResolvePath gives
 // them; separators after `directory` do not count): it starts with it and a
 // separator by the platform's rules ("/" on Linux, where "\" belongs to a

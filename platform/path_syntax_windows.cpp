@@ -93,6 +93,11 @@ std::string FullPathText(const SplitPath& path) {
   return text;
 }
 
+std::string WithoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+  return path;
+}
+
 bool IsInsideDirectory(const std::string& path, const std::string& directory) {
   return IsInsideDirectoryWith(path, directory, "\\/");
 }

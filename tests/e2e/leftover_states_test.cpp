@@ -262,8 +262,9 @@ TEST(LeftoverStates, AChainOfMovesThroughOneNameInOtherLettersIsRecognised) {
 
 // States a session killed while the game runs leaves, found by the
 // differential runs, which the judgement once did not recognise: a name
-// taken on in other letters, and a directory moved with what an earlier move
-// put in it.
+// taken on in other letters, a directory moved with what an earlier move
+// put in it, and a directory moved into a name an earlier move vacated,
+// written with a separator after it.
 TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
   auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
   const struct {
@@ -283,6 +284,13 @@ TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
        [&](const GameWorld& w) {
          rename(w.GameDir() + "/a", w.ModDir() + "/box/a");
          rename(w.ModDir() + "/box", w.GameDir() + "/box");
+       }},
+      // "new/" and "new" name one entry once the directory's move is undone.
+      {"a directory moved into a vacated name written with a separator after it",
+       FileElement("move", "mod", "new", "mod", "box/new") + FileElement("move", "mod", "box/", "mod", "new/"),
+       [&](const GameWorld& w) {
+         rename(w.ModDir() + "/new", w.ModDir() + "/box/new");
+         rename(w.ModDir() + "/box", w.ModDir() + "/new");
        }},
   };
   for (const auto& test : cases) {
