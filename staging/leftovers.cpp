@@ -80,6 +80,8 @@ class UndoSimulation {
   std::string RealPath(const std::string& path, bool& gone) const { return RealPath(path, Folded(path), gone); }
   std::string RealPath(const std::string& path, const std::string& folded, bool& gone) const {
     for (auto back = m_directoriesBack.rbegin(); back != m_directoriesBack.rend(); ++back) {
+      // The directory put back itself is where it really is, as is all in it.
+      if (WithoutTrailingSeparators(folded) == WithoutTrailingSeparators(back->undone)) return back->real;
       if (IsInsideDirectory(folded, back->undone)) return back->real + path.substr(back->undone.size());
       if (IsInsideDirectory(folded, Folded(back->real))) gone = true;
     }

@@ -263,8 +263,8 @@ TEST(LeftoverStates, AChainOfMovesThroughOneNameInOtherLettersIsRecognised) {
 // States a session killed while the game runs leaves, found by the
 // differential runs, which the judgement once did not recognise: a name
 // taken on in other letters, a directory moved with what an earlier move
-// put in it, and a directory moved into a name an earlier move vacated,
-// written with a separator after it.
+// put in it, the same moved twice, and a directory moved into a name an
+// earlier move vacated, written with a separator after it.
 TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
   auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
   const struct {
@@ -284,6 +284,16 @@ TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
        [&](const GameWorld& w) {
          rename(w.GameDir() + "/a", w.ModDir() + "/box/a");
          rename(w.ModDir() + "/box", w.GameDir() + "/box");
+       }},
+      // Undone, the second move puts the directory back where the first
+      // left it, which is where the first must find it.
+      {"a directory moved twice with what an earlier move put in it",
+       FileElement("move", "game", "a", "mod", "box/a") + FileElement("move", "mod", "box", "game", "box") +
+           FileElement("move", "game", "box", "mod", "far"),
+       [&](const GameWorld& w) {
+         rename(w.GameDir() + "/a", w.ModDir() + "/box/a");
+         rename(w.ModDir() + "/box", w.GameDir() + "/box");
+         rename(w.GameDir() + "/box", w.ModDir() + "/far");
        }},
       // "new/" and "new" name one entry once the directory's move is undone.
       {"a directory moved into a vacated name written with a separator after it",
