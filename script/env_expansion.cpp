@@ -40,12 +40,14 @@ Reference ReferenceAt(const std::string& text, size_t at) {
   return {end - at, text.substr(nameStart, nameLength)};
 }
 
-// Expands `text`; each reference left as written because its variable is
-// undefined is added to `undefined`, when given.
+// Whether `text` has a character a reference starts with: most path texts
+// have none, and are their own expansion.
 bool MayHoldReferences(const std::string& text) {
   return text.find('%') != std::string::npos || text.find('$') != std::string::npos;
 }
 
+// Expands `text`; each reference left as written because its variable is
+// undefined is added to `undefined`, when given.
 std::string Expand(const std::string& text, std::vector<UndefinedReference>* undefined) {
   if (!MayHoldReferences(text)) return text;
   std::string expanded;

@@ -133,10 +133,6 @@ const std::string* KnownDirectoryOfText(const std::string& text, const std::stri
   return written;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether `path` is `directory`, a separator and `name`.
 bool IsFileInDirectory(const std::string& path, const std::string& directory, const std::string& name) {
   return path.size() == directory.size() + 1 + name.size() && path.compare(0, directory.size(), directory) == 0 &&

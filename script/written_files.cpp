@@ -1,6 +1,5 @@
 #include "script/written_files.h"
 
-#include <libxml/tree.h>
 #include <libxml/xmlstring.h>
 
 #include "script/mode_table.h"
@@ -38,14 +37,6 @@ void ForEachWrittenFile(const xmlDoc* document, const std::function<void(const W
     visit({AttributeValue(file, "method"), WrittenPathOf(FindFirstElement(file, "src")),
            WrittenPathOf(FindFirstElement(file, "dest"))});
   }
-}
-
-std::vector<WrittenFile> WrittenFiles(const xmlDoc* document) {
-  std::vector<WrittenFile> files;
-  const xmlNode* list = FindFirstElement(RootElement(document), "files");
-  if (list) files.reserve(xmlChildElementCount(const_cast<xmlNode*>(list)));
-  ForEachWrittenFile(document, [&files](const WrittenFile& file) { files.push_back(file); });
-  return files;
 }
 
 std::vector<WrittenMode> WrittenModes(const xmlDoc* document) {

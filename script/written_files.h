@@ -44,10 +44,8 @@ std::string WrittenGameDirectory(const xmlDoc* document);
 std::string WrittenModDirectory(const xmlDoc* document);
 
 // The element children of the first `files` element below the root, in
-// document order, each taken as a `file`; empty when there is no `files`.
-std::vector<WrittenFile> WrittenFiles(const xmlDoc* document);
-// Gives the same files one at a time, so that a large script's need not all
-// be held at once.
+// document order, each taken as a `file` (none when there is no `files`),
+// one at a time, so that a large script's need not all be held at once.
 void ForEachWrittenFile(const xmlDoc* document, const std::function<void(const WrittenFile&)>& visit);
 
 // The `mode` and `defaultmode` children of the first `modes` element below the

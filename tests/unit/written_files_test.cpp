@@ -35,7 +35,8 @@ TEST(WrittenFiles, EachPathKnowsTheLinesItIsWrittenOn) {
   ASSERT_EQ(modes.size(), 2u);
   EXPECT_EQ(std::make_pair(modes[0].program.line, modes[0].program.lastLine), std::make_pair(6, 6));
   EXPECT_EQ(std::make_pair(modes[1].program.line, modes[1].program.lastLine), std::make_pair(6, 7));
-  const std::vector<WrittenFile> files = WrittenFiles(document.get());
+  std::vector<WrittenFile> files;
+  ForEachWrittenFile(document.get(), [&files](const WrittenFile& file) { files.push_back(file); });
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(std::make_pair(files[0].source.line, files[0].source.lastLine), std::make_pair(10, 10));
   EXPECT_EQ(std::make_pair(files[0].destination.line, files[0].destination.lastLine), std::make_pair(11, 11));
