@@ -2,8 +2,6 @@
 
 #include <map>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "check/remembered_disk.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/path_syntax.h"
 #include "script/ascii_case.h"
 
 namespace {
@@ -50,11 +51,6 @@ const std::string* NameOnDisk(const Listing& entries, const std::string& name) {
   for (auto entry = range.first; entry != range.second; ++entry)
     if (*entry == name) return &*entry;
   return IsSingle(range) ? &*range.first : nullptr;
-}
-
-std::string WithoutTrailingSeparators(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
 }
 
 std::string ParentOf(const std::string& path) {
