@@ -15,7 +15,7 @@
 // while it holds its source's bytes. Does nothing unless the state is
 // `leftovers`.
 // `namedAsWritten` holds the sources of the moves whose names nothing on disk
-// confirmed (they are gone, and nothing matched them in other letter case):
-// each goes back under the name the script writes, which its action notes.
+// confirmed (NamesToReturnUnder): each goes back under the name the script
+// writes, which its action notes.
 RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, const LeftoverReport& judged,
                                const std::set<std::string>& namedAsWritten, FileOps& files, CollectedLog& log);

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "check/kept_until_exit.h"
 #include "check/plan_analysis.h"
 #include "check/remembered_disk.h"
 #include "check/restore.h"
+#include "check/return_names.h"
 #include "check/script_texts.h"
 #include "platform/disk_view.h"
 #include "platform/file_ops.h"
-#include "platform/long_names.h"
 #include "platform/session_lock.h"
 #include "script/script_problems.h"
 #include "staging/case_insensitive_file_ops.h"
@@ -38,19 +37,6 @@ bool EveryStepWouldSucceedNow(const xmlDoc* document, const LauncherPlan& plan, 
   log.Take();
   return std::all_of(scratch.steps.begin(), scratch.steps.end(),
                      [](const StepReport& step) { return step.WouldSucceed(); });
-}
-
-// The moves whose sources are gone and whose names nothing on disk matched
-// in other letter case: where the file system tells letter case apart, they
-// can only go back under the names the script writes.
-std::set<std::string> MovesNamedAsWritten(const LauncherPlan& plan) {
-  std::set<std::string> named;
-  if (FileSystemMatchesNames()) return named;
-  for (size_t move = 0; move < plan.moves.size(); ++move) {
-    const std::string& source = plan.moves[move].source;
-    if (!RealDisk().Exists(source) && plan.movesAsWritten[move].source.empty()) named.insert(source);
-  }
-  return named;
 }
 
 }  // namespace
@@ -81,7 +67,9 @@ CheckReport RunCheck(const CheckOptions& options, CollectedLog& log) {
   }
   if (options.restore && !report.sessionRunning) {
     CaseInsensitiveFileOps files(SystemFileOps(), names);
-    report.restore = RestoreLeftovers(plan.moves, plan.copies, report.leftovers, MovesNamedAsWritten(plan), files, log);
+    const ReturnNames returnNames = NamesToReturnUnder(plan);
+    report.restore =
+        RestoreLeftovers(returnNames.moves, plan.copies, report.leftovers, returnNames.asWritten, files, log);
     log.Take();
     if (report.restore.attempted) {
       // The plan is read again, from the disk as it is now, as the next

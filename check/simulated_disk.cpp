@@ -67,6 +67,7 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 std::string SimulatedDisk::ParentOf(const std::string& path) { return Parent(path); }
+std::string SimulatedDisk::NameOf(const std::string& path) { return ::NameOf(path); }
 
 bool SimulatedDisk::OneFileSystem(const std::string& from, const std::string& to) const {
   const StepEnds ends = EndsOf(from, to);

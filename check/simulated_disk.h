@@ -57,8 +57,10 @@ class SimulatedDisk : public FileOps, public DiskView {
   int Renames() const { return m_renames; }
   int RenamesAcrossFileSystems() const { return m_renamesAcross; }
 
-  // The directory that holds `path`.
+  // The directory that holds `path`, and the last name in it (separators
+  // after it not counted).
   static std::string ParentOf(const std::string& path);
+  static std::string NameOf(const std::string& path);
 
  private:
   struct Node {

@@ -211,20 +211,25 @@ TEST(LeftoverStates, TheTemporaryFileOfACopyCutShortIsRemoved) {
 // may write it in other letters than the disk had. Where a copy took the
 // vacated name, it carries the original name, and the file goes back under
 // it; where nothing does, it goes back under the name the script writes,
-// and the restore says so for that file.
+// and the restore says so for that file, also where the script's directory
+// was found in other letters.
 TEST(LeftoverStates, AMovedFileGoesBackUnderTheNameTheDiskStillShows) {
   const struct {
     const char* what;
+    const char* directory;
     bool copyTakesTheName;
     const char* nameAfter;
-  } cases[] = {{"a copy took the name", true, "Tex.DDS"}, {"nothing took the name", false, "tex.dds"}};
+  } cases[] = {{"a copy took the name", "data", true, "Tex.DDS"},
+               {"nothing took the name", "data", false, "tex.dds"},
+               {"nothing took the name; the directory in other letters", "DATA", false, "tex.dds"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GameWorld world;
     WriteFile(world.GameDir() + "/data/Tex.DDS", "the game's texture");
     WriteFile(world.ModDir() + "/tex.dds", "the mod's texture");
-    std::string files = FileElement("move", "game", "data/tex.dds", "mod", "backup.dds");
-    if (c.copyTakesTheName) files += FileElement("copy", "mod", "tex.dds", "game", "data/tex.dds");
+    const std::string written = std::string(c.directory) + "/tex.dds";
+    std::string files = FileElement("move", "game", written, "mod", "backup.dds");
+    if (c.copyTakesTheName) files += FileElement("copy", "mod", "tex.dds", "game", written);
     world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), files));
     // As the launcher left it: each name resolved on disk before the steps.
     std::filesystem::rename(world.GameDir() + "/data/Tex.DDS", world.ModDir() + "/backup.dds");
@@ -261,10 +266,12 @@ TEST(LeftoverStates, AChainOfMovesThroughOneNameInOtherLettersIsRecognised) {
 }
 
 // States a session killed while the game runs leaves, found by the
-// differential runs, which the judgement once did not recognise: a name
-// taken on in other letters, a directory moved with what an earlier move
-// put in it, the same moved twice, and a directory moved into a name an
-// earlier move vacated, written with a separator after it.
+// differential runs, which the judgement once did not recognise or the
+// restore put back under other names: a name taken on in other letters, a
+// directory moved with what an earlier move put in it, the same moved twice,
+// a file taken out of a moved directory whose name a later step fills, and a
+// directory moved into a name an earlier move vacated, written with a
+// separator after it.
 TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
   auto rename = [](const std::string& from, const std::string& to) { std::filesystem::rename(from, to); };
   const struct {
@@ -295,6 +302,17 @@ TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
          rename(w.ModDir() + "/box", w.GameDir() + "/box");
          rename(w.GameDir() + "/box", w.ModDir() + "/far");
        }},
+      // The plan never read a name inside a directory the session moved in:
+      // a later step's file there carries its own spelling, not the name
+      // of the file taken out.
+      {"a file taken out of a directory moved in, its name filled in other letters",
+       FileElement("move", "mod", "box", "game", "box") + FileElement("move", "game", "box/f", "mod", "out") +
+           FileElement("move", "mod", "new", "game", "box/F"),
+       [&](const GameWorld& w) {
+         rename(w.ModDir() + "/box", w.GameDir() + "/box");
+         rename(w.GameDir() + "/box/f", w.ModDir() + "/out");
+         rename(w.ModDir() + "/new", w.GameDir() + "/box/F");
+       }},
       // "new/" and "new" name one entry once the directory's move is undone.
       {"a directory moved into a vacated name written with a separator after it",
        FileElement("move", "mod", "new", "mod", "box/new") + FileElement("move", "mod", "box/", "mod", "new/"),
@@ -308,7 +326,7 @@ TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
     GameWorld world;
     WriteFile(world.GameDir() + "/a", "the game's a");
     WriteFile(world.ModDir() + "/new", kModBytes);
-    std::filesystem::create_directories(world.ModDir() + "/box");
+    WriteFile(world.ModDir() + "/box/f", "the mod's f");
     world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), test.files));
     const TreeSnapshot before = SnapshotTree(world.Root());
     test.session(world);
