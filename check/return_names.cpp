@@ -6,16 +6,14 @@
 #include "platform/disk_view.h"
 #include "platform/long_names.h"
 #include "platform/path_syntax.h"
-#include "script/ascii_case.h"
+#include "script/disk_names.h"
 
 namespace {
 
-std::string EntryKey(const std::string& path) { return FoldedAscii(WithoutTrailingSeparators(path)); }
-
-// Whether `path` is one of `entries` (keys as EntryKey gives them) or lies
+// Whether `path` is one of `entries` (keys as CaseBlindEntryKey gives them) or lies
 // inside one.
 bool AtOrBelowAny(const std::string& path, const std::unordered_set<std::string>& entries) {
-  for (std::string key = EntryKey(path);; key = EntryKey(SimulatedDisk::ParentOf(key))) {
+  for (std::string key = CaseBlindEntryKey(path);; key = CaseBlindEntryKey(SimulatedDisk::ParentOf(key))) {
     if (entries.count(key)) return true;
     if (SimulatedDisk::ParentOf(key) == key) return false;
   }
@@ -52,7 +50,7 @@ ReturnNames NamesToReturnUnder(const LauncherPlan& plan) {
       source = WithLastNameAsWritten(source, written);
       names.asWritten.insert(source);
     }
-    placedBySession.insert(EntryKey(plan.moves[move].destination));
+    placedBySession.insert(CaseBlindEntryKey(plan.moves[move].destination));
   }
   return names;
 }

@@ -16,10 +16,6 @@ namespace {
 // case, as the launcher's letter-case layer finds names.
 std::string Folded(const std::string& path) { return FoldedAscii(path); }
 
-// The entry a path names, as undoing finds it: a directory written with a
-// separator after it is the same entry as without.
-std::string EntryKey(const std::string& path) { return Folded(WithoutTrailingSeparators(path)); }
-
 // What undoing the steps newest first would find, without undoing anything:
 // each step judged done is set aside (a copy removed, a move put back, a
 // moved directory with everything in it). Names are matched as the
@@ -35,7 +31,7 @@ class UndoSimulation {
     // Nothing judged done so far, as on a disk no session was cut short on:
     // the disk alone answers.
     if (m_state.empty()) return ExistsOnDisk(path);
-    const auto known = m_state.find(EntryKey(path));
+    const auto known = m_state.find(CaseBlindEntryKey(path));
     if (known != m_state.end()) return known->second;
     const std::string folded = Folded(path);
     bool gone = false;
@@ -56,14 +52,14 @@ class UndoSimulation {
   }
   // What the entry OnDisk gives for `path` is.
   EntryFacts FactsOnDisk(const std::string& path) const { return m_names.Facts(OnDisk(path)); }
-  void Remove(const std::string& path) { m_state[EntryKey(path)] = false; }
+  void Remove(const std::string& path) { m_state[CaseBlindEntryKey(path)] = false; }
   void MoveBack(const FilePair& pair) {
     if (FactsOnDisk(pair.destination).directory) {
       bool gone = false;
       m_directoriesBack.push_back({Folded(pair.source), RealPath(pair.destination, gone)});
     }
-    m_state[EntryKey(pair.destination)] = false;
-    m_state[EntryKey(pair.source)] = true;
+    m_state[CaseBlindEntryKey(pair.destination)] = false;
+    m_state[CaseBlindEntryKey(pair.source)] = true;
   }
 
  private:
