@@ -1,6 +1,7 @@
 #include "staging/leftovers.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -19,69 +20,105 @@ std::string Folded(const std::string& path) { return FoldedAscii(path); }
 // What undoing the steps newest first would find, without undoing anything:
 // each step judged done is set aside (a copy removed, a move put back, a
 // moved directory with everything in it). Names are matched as the
-// launcher's steps match them.
+// launcher's steps match them. Each change has its moment: what a directory
+// put back holds is what its old place held at that moment, not what a
+// later change put there.
 class UndoSimulation {
   // More directories put back inside each other than any plan holds.
   static constexpr int kMostDirectoryHops = 64;
+  static constexpr int kNow = std::numeric_limits<int>::max();
 
  public:
   explicit UndoSimulation(DiskNameCache& names) : m_names(names) {}
 
-  bool Exists(const std::string& path, int depth = 0) const {
+  bool Exists(const std::string& path) const {
     // Nothing judged done so far, as on a disk no session was cut short on:
     // the disk alone answers.
-    if (m_state.empty()) return ExistsOnDisk(path);
-    const auto known = m_state.find(CaseBlindEntryKey(path));
-    if (known != m_state.end()) return known->second;
-    const std::string folded = Folded(path);
-    bool gone = false;
-    const std::string real = RealPath(path, folded, gone);
-    // A name reached through a directory put back is where that directory
-    // really is, which is not gone for it.
-    if (gone && depth == 0) return false;
-    // What a directory put back holds may itself have been moved by a step.
-    if (real != path && depth < kMostDirectoryHops) return Exists(real, depth + 1);
-    return ExistsOnDisk(real);
+    if (m_changes.empty()) return ExistsOnDisk(path);
+    std::string at = path;
+    int before = kNow;
+    for (int hop = 0; hop < kMostDirectoryHops; ++hop) {
+      const std::string key = CaseBlindEntryKey(at);
+      const Change* change = LatestChange(key, before);
+      const DirectoryBack* back = LatestDirectoryBackOver(key, before);
+      if (change && (!back || change->moment >= back->moment)) return change->exists;
+      if (!back) break;
+      // Below where a directory left, nothing is left.
+      if (!IsAtOrInside(key, back->undone)) return false;
+      at = InOldPlace(at, *back);
+      before = back->moment;
+    }
+    return ExistsOnDisk(at);
   }
   // The entry on the disk itself that holds what `path` holds once the steps
   // judged so far are undone.
   std::string OnDisk(const std::string& path) const {
-    bool gone = false;
-    const std::string real = RealPath(path, gone);
-    return FileSystemMatchesNames() ? real : OnDiskPath(real, m_names);
+    std::string at = path;
+    int before = kNow;
+    for (int hop = 0; hop < kMostDirectoryHops; ++hop) {
+      const std::string key = CaseBlindEntryKey(at);
+      const DirectoryBack* back = LatestDirectoryBackOver(key, before);
+      if (!back || !IsAtOrInside(key, back->undone)) break;
+      at = InOldPlace(at, *back);
+      before = back->moment;
+    }
+    return FileSystemMatchesNames() ? at : OnDiskPath(at, m_names);
   }
   // What the entry OnDisk gives for `path` is.
   EntryFacts FactsOnDisk(const std::string& path) const { return m_names.Facts(OnDisk(path)); }
-  void Remove(const std::string& path) { m_state[CaseBlindEntryKey(path)] = false; }
+  void Remove(const std::string& path) { Note(path, false, ++m_moment); }
   void MoveBack(const FilePair& pair) {
-    if (FactsOnDisk(pair.destination).directory) {
-      bool gone = false;
-      m_directoriesBack.push_back({Folded(pair.source), RealPath(pair.destination, gone)});
+    const bool directory = FactsOnDisk(pair.destination).directory;
+    ++m_moment;
+    if (directory) {
+      const std::string from = WithoutTrailingSeparators(pair.destination);
+      m_directoriesBack.push_back({m_moment, CaseBlindEntryKey(pair.source), CaseBlindEntryKey(from), from});
     }
-    m_state[CaseBlindEntryKey(pair.destination)] = false;
-    m_state[CaseBlindEntryKey(pair.source)] = true;
+    Note(pair.destination, false, m_moment);
+    Note(pair.source, true, m_moment);
   }
 
  private:
-  // Where a directory put back from `real` to `undone` leads: what lies
-  // below `undone` lies below `real` on the disk, and nothing is below
-  // `real` any more.
+  struct Change {
+    int moment;
+    bool exists;
+  };
+  // A directory put back from `from` to `undone` at `moment`: what lies
+  // below `undone` from then on lay below `from` just before, and nothing
+  // lies below `from` any more.
   struct DirectoryBack {
-    std::string undone;  // folded
-    std::string real;
+    int moment;
+    std::string undone;   // CaseBlindEntryKey
+    std::string fromKey;  // CaseBlindEntryKey
+    std::string from;     // as the steps name it, no separators after it
   };
 
-  // `path` on the disk, through the directories put back, newest first;
-  // `gone` when a directory put back took it away.
-  std::string RealPath(const std::string& path, bool& gone) const { return RealPath(path, Folded(path), gone); }
-  std::string RealPath(const std::string& path, const std::string& folded, bool& gone) const {
-    for (auto back = m_directoriesBack.rbegin(); back != m_directoriesBack.rend(); ++back) {
-      // The directory put back itself is where it really is, as is all in it.
-      if (WithoutTrailingSeparators(folded) == WithoutTrailingSeparators(back->undone)) return back->real;
-      if (IsInsideDirectory(folded, back->undone)) return back->real + path.substr(back->undone.size());
-      if (IsInsideDirectory(folded, Folded(back->real))) gone = true;
-    }
-    return path;
+  void Note(const std::string& path, bool exists, int moment) {
+    m_changes[CaseBlindEntryKey(path)].push_back({moment, exists});
+  }
+  // The latest change before `before` to the entry `key` (CaseBlindEntryKey)
+  // itself.
+  const Change* LatestChange(const std::string& key, int before) const {
+    const auto changes = m_changes.find(key);
+    if (changes == m_changes.end()) return nullptr;
+    for (auto change = changes->second.rbegin(); change != changes->second.rend(); ++change)
+      if (change->moment < before) return &*change;
+    return nullptr;
+  }
+  // The latest directory put back before `before` that the entry `key`
+  // (CaseBlindEntryKey) is or lies in, at its new place or its old.
+  const DirectoryBack* LatestDirectoryBackOver(const std::string& key, int before) const {
+    for (auto back = m_directoriesBack.rbegin(); back != m_directoriesBack.rend(); ++back)
+      if (back->moment < before && (IsAtOrInside(key, back->undone) || IsAtOrInside(key, back->fromKey))) return &*back;
+    return nullptr;
+  }
+  static bool IsAtOrInside(const std::string& key, const std::string& directory) {
+    return key == directory || IsInsideDirectory(key, directory);
+  }
+  // `path`, at or below where `back` put its directory, where it was before.
+  static std::string InOldPlace(const std::string& path, const DirectoryBack& back) {
+    const std::string trimmed = WithoutTrailingSeparators(path);
+    return back.from + trimmed.substr(back.undone.size());
   }
 
   // Whether the disk holds `path`, found as the launcher's steps find names.
@@ -92,7 +129,9 @@ class UndoSimulation {
   }
 
   DiskNameCache& m_names;
-  std::unordered_map<std::string, bool> m_state;
+  int m_moment = 0;
+  // Keyed by CaseBlindEntryKey, each entry's changes in order.
+  std::unordered_map<std::string, std::vector<Change>> m_changes;
   std::vector<DirectoryBack> m_directoriesBack;
 };
 

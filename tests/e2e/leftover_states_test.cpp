@@ -313,6 +313,16 @@ TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
          rename(w.GameDir() + "/box/f", w.ModDir() + "/out");
          rename(w.ModDir() + "/new", w.GameDir() + "/box/F");
        }},
+      // What the directory held when it was moved into the vacated name is
+      // where it is now, not in the directory put back there later.
+      {"a directory moved into a name an earlier move vacated, with what an earlier move put in it",
+       FileElement("move", "mod", "new", "game", "sub/new") + FileElement("move", "mod", "box", "game", "box") +
+           FileElement("move", "game", "sub", "mod", "BOX"),
+       [&](const GameWorld& w) {
+         rename(w.ModDir() + "/new", w.GameDir() + "/sub/new");
+         rename(w.ModDir() + "/box", w.GameDir() + "/box");
+         rename(w.GameDir() + "/sub", w.ModDir() + "/box");
+       }},
       // "new/" and "new" name one entry once the directory's move is undone.
       {"a directory moved into a vacated name written with a separator after it",
        FileElement("move", "mod", "new", "mod", "box/new") + FileElement("move", "mod", "box/", "mod", "new/"),
@@ -327,6 +337,7 @@ TEST(LeftoverStates, WhatAKillDuringTheGameLeavesIsRestored) {
     WriteFile(world.GameDir() + "/a", "the game's a");
     WriteFile(world.ModDir() + "/new", kModBytes);
     WriteFile(world.ModDir() + "/box/f", "the mod's f");
+    std::filesystem::create_directories(world.GameDir() + "/sub");
     world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), test.files));
     const TreeSnapshot before = SnapshotTree(world.Root());
     test.session(world);
