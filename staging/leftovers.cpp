@@ -261,6 +261,27 @@ std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& 
   return found;
 }
 
+// The most moves before the first `movesDone` after which the disk would
+// hold the very same names: the moves between only pass names around, each
+// name one of them takes away being one another puts in place (a swap
+// through a name an earlier move vacated). Then nothing on disk tells
+// whether they were done. -1 when there is none.
+int SameNamesWithFewerMoves(const FileList& moves, int movesDone) {
+  std::unordered_map<std::string, int> balance;
+  int unbalanced = 0;
+  auto count = [&](const std::string& path, int change) {
+    int& names = balance[CaseBlindEntryKey(path)];
+    unbalanced += (names + change != 0) - (names != 0);
+    names += change;
+  };
+  for (int fewer = movesDone - 1; fewer >= 0; --fewer) {
+    count(moves[fewer].destination, 1);
+    count(moves[fewer].source, -1);
+    if (unbalanced == 0) return fewer;
+  }
+  return -1;
+}
+
 }  // namespace
 
 LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, DiskNameCache& names) {
@@ -304,6 +325,15 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, Dis
     if (movesDone == 0 && cutShort.empty()) {
       report.state = LeftoverState::ambiguous;
       report.ambiguity = "files that hold the mod's bytes may be the player's own, put there by hand";
+    }
+    // A copy in place adds a name no move takes away: only without one can
+    // fewer moves leave the same names.
+    const int fewer = copiesDone == 0 ? SameNamesWithFewerMoves(moves, movesDone) : -1;
+    if (fewer >= 0) {
+      report.state = LeftoverState::ambiguous;
+      report.ambiguity = fewer == 0 ? "the files are also as they are before any session"
+                                    : "the files are also as a session leaves them with only the first " +
+                                          std::to_string(fewer) + (fewer == 1 ? " move" : " moves") + " in place";
     }
   }
   return report;

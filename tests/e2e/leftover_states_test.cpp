@@ -75,6 +75,13 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
        FileElement("move", "game", "a", "mod", "tmp") + FileElement("move", "mod", "new", "game", "a") +
            FileElement("move", "mod", "tmp", "mod", "new"),
        [](const GameWorld&) {}, "ambiguous", 0, 0, true},
+      // Killed after the first move, and also what all four leave: the last
+      // three swap two files through the name the first vacated. Undone as
+      // four, the two files would trade places.
+      {"a swap through a vacated name, killed before it began",
+       FileElement("move", "game", "b", "mod", "b.orig") + FileElement("move", "game", "a", "game", "b") +
+           FileElement("move", "mod", "new", "game", "a") + FileElement("move", "game", "b", "mod", "new"),
+       [&](const GameWorld& w) { rename(w.GameDir() + "/b", w.ModDir() + "/b.orig"); }, "ambiguous", 1, 1, false},
       // A mod that ships a file the game already has, or a player who copied
       // it in by hand: nothing tells it from a killed session's copy.
       {"a copy's destination that already holds the mod's bytes", FileElement("copy", "mod", "new", "game", "n"),
@@ -97,6 +104,7 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
     SCOPED_TRACE(test.name);
     GameWorld world;
     WriteFile(world.GameDir() + "/a", "the game's a");
+    WriteFile(world.GameDir() + "/b", "the game's b");
     WriteFile(world.ModDir() + "/new", kModBytes);
     world.WriteScript("<launcherscript><gamedir>" + XmlText(world.GameDir()) + "</gamedir><moddir>" +
                       XmlText(world.ModDir()) + "</moddir><modes><defaultmode>game</defaultmode></modes><files>" +
