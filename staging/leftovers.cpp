@@ -261,23 +261,45 @@ std::vector<std::string> CopyTemporaries(const FileList& moves, const FileList& 
   return found;
 }
 
-// The most moves before the first `movesDone` after which the disk would
-// hold the very same names: the moves between only pass names around, each
-// name one of them takes away being one another puts in place (a swap
-// through a name an earlier move vacated). Then nothing on disk tells
-// whether they were done. -1 when there is none.
-int SameNamesWithFewerMoves(const FileList& moves, int movesDone) {
+// The most moves before the first `movesDone` that would leave the very same
+// names, but files in other places: the moves between only pass names around
+// (each name one of them takes away is one another puts in place) without
+// bringing each file back to its own name, as a swap through a name an
+// earlier move vacated does. Then nothing on disk but the files' bytes tells
+// whether they were done. Moves that bring every file back (a file moved
+// away and back) leave the same files either way. -1 when there is none.
+int SwappedWithFewerMoves(const FileList& moves, int movesDone) {
+  // Per name, how many more times the moves from `fewer` on put it in place
+  // than take it away.
   std::unordered_map<std::string, int> balance;
   int unbalanced = 0;
-  auto count = [&](const std::string& path, int change) {
-    int& names = balance[CaseBlindEntryKey(path)];
+  auto count = [&](const std::string& key, int change) {
+    int& names = balance[key];
     unbalanced += (names + change != 0) - (names != 0);
     names += change;
   };
+  // Per name, where the file it holds before move `fewer` is once every
+  // done move is done, where that is not the name itself ("" where it holds
+  // none of theirs).
+  std::unordered_map<std::string, std::string> endsAt;
+  int elsewhere = 0;
+  auto end = [&](const std::string& key) {
+    const auto known = endsAt.find(key);
+    return known == endsAt.end() ? key : known->second;
+  };
+  auto setEnd = [&](const std::string& key, const std::string& last) {
+    const std::string before = end(key);
+    elsewhere += (!last.empty() && last != key) - (!before.empty() && before != key);
+    endsAt[key] = last;
+  };
   for (int fewer = movesDone - 1; fewer >= 0; --fewer) {
-    count(moves[fewer].destination, 1);
-    count(moves[fewer].source, -1);
-    if (unbalanced == 0) return fewer;
+    const std::string source = CaseBlindEntryKey(moves[fewer].source);
+    const std::string destination = CaseBlindEntryKey(moves[fewer].destination);
+    count(destination, 1);
+    count(source, -1);
+    setEnd(source, end(destination));
+    setEnd(destination, "");
+    if (unbalanced == 0 && elsewhere > 0) return fewer;
   }
   return -1;
 }
@@ -328,7 +350,7 @@ LeftoverReport JudgeLeftovers(const FileList& moves, const FileList& copies, Dis
     }
     // A copy in place adds a name no move takes away: only without one can
     // fewer moves leave the same names.
-    const int fewer = copiesDone == 0 ? SameNamesWithFewerMoves(moves, movesDone) : -1;
+    const int fewer = copiesDone == 0 ? SwappedWithFewerMoves(moves, movesDone) : -1;
     if (fewer >= 0) {
       report.state = LeftoverState::ambiguous;
       report.ambiguity = fewer == 0 ? "the files are also as they are before any session"

@@ -82,6 +82,12 @@ TEST(LeftoverStates, OnlyWhatAKilledSessionLeavesIsRestored) {
        FileElement("move", "game", "b", "mod", "b.orig") + FileElement("move", "game", "a", "game", "b") +
            FileElement("move", "mod", "new", "game", "a") + FileElement("move", "game", "b", "mod", "new"),
        [&](const GameWorld& w) { rename(w.GameDir() + "/b", w.ModDir() + "/b.orig"); }, "ambiguous", 1, 1, false},
+      // The same names either way, but also the same files: undone as three
+      // or as one, the game comes back as it was.
+      {"a file moved away and back after an earlier move",
+       FileElement("move", "game", "b", "mod", "b.orig") + FileElement("move", "game", "a", "mod", "t") +
+           FileElement("move", "mod", "t", "game", "a"),
+       [&](const GameWorld& w) { rename(w.GameDir() + "/b", w.ModDir() + "/b.orig"); }, "leftovers", 1, 0, true},
       // A mod that ships a file the game already has, or a player who copied
       // it in by hand: nothing tells it from a killed session's copy.
       {"a copy's destination that already holds the mod's bytes", FileElement("copy", "mod", "new", "game", "n"),
