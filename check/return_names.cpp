@@ -10,12 +10,14 @@
 
 namespace {
 
-// Whether `path` is one of `entries` (keys as CaseBlindEntryKey gives them) or lies
-// inside one.
+// Whether `path` is one of `entries` (keys as CaseBlindEntryKey gives them)
+// or lies inside one.
 bool AtOrBelowAny(const std::string& path, const std::unordered_set<std::string>& entries) {
-  for (std::string key = CaseBlindEntryKey(path);; key = CaseBlindEntryKey(SimulatedDisk::ParentOf(key))) {
+  for (std::string key = CaseBlindEntryKey(path);;) {
     if (entries.count(key)) return true;
-    if (SimulatedDisk::ParentOf(key) == key) return false;
+    const std::string parent = SimulatedDisk::ParentOf(key);
+    if (parent == key) return false;
+    key = CaseBlindEntryKey(parent);
   }
 }
 
