@@ -18,10 +18,6 @@ std::string StepsInPlace(const StagingProgress& left) {
 
 std::string SessionOutcomeText(const SessionEnd& end) {
   const std::string where = end.startDirectory.empty() ? "" : " in the folder '" + end.startDirectory + "'";
-  if (end.left.Nothing() && end.killedSessionLeftovers)
-    return "The game was not started. What stands in its way is what a killed session of this mod leaves behind: "
-           "to put the game back as it was, run this" +
-           where + ":\n" + RestoreCommand(end.scriptPath);
   if (end.left.Nothing())
     return end.gameRan ? "The game ran, and its files are now as they were before the session."
                        : "The game was not started, and its files are as they were before.";

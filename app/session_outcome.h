@@ -10,14 +10,10 @@ struct SessionEnd {
   StagingProgress left;        // the steps still in place after the undo
   std::string scriptPath;      // as the player named it
   std::string startDirectory;  // the launcher's current directory; empty when unknown
-  // Staging failed at its first step on files a killed session of this plan
-  // left behind.
-  bool killedSessionLeftovers = false;
 };
 
 // What the player is told of the game's files once a session is over, below
 // the messages of what went wrong: that they are as before (with or without
-// a game run), or that the undo stopped with so many steps in place, or that
-// a killed session's leftovers kept the game from starting, and how to put
-// them back.
+// a game run), or that the undo stopped with so many steps in place, and how
+// to put them back.
 std::string SessionOutcomeText(const SessionEnd& end);

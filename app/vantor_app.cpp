@@ -10,12 +10,15 @@
 #include "platform/directory_entries.h"
 #include "platform/display_probe.h"
 #include "platform/file_ops.h"
+#include "platform/process.h"
 #include "platform/session_signals.h"
+#include "platform/state_directory.h"
+#include "platform/system_error.h"
 #include "report/report_error.h"
+#include "report/restore_command.h"
 #include "script/launcher_script.h"
 #include "script/xml_library.h"
-#include "staging/case_insensitive_file_ops.h"
-#include "staging/leftovers.h"
+#include "staging/session_records.h"
 #include "staging/staging_plan.h"
 #include "staging/staging_steps.h"
 
@@ -85,20 +88,47 @@ int VantorApp::OnRun() {
   SessionSignals signals;
   ScriptDirectories& directories = *m_directories;
   BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
+  const SessionPlan plan = PlanSession(m_moves, m_copies, m_diskNames);
+  // Nothing is touched that the record could not put back.
+  if (!WriteSessionRecord(plan)) return -1;
   StagingProgress progress;
-  CaseInsensitiveFileOps files(SystemFileOps(), m_diskNames);
   SessionWatch watch(signals, m_console);
   SessionEnd end;
-  if (watch.ApplyingEnded(ApplyStaging(m_moves, m_copies, progress, files, &watch)))
+  if (watch.ApplyingEnded(ApplyStaging(plan, progress, SystemFileOps(), &watch)))
     end.gameRan = LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
-  else if (progress.Nothing() && ReportedErrorCount() > 0)
-    end.killedSessionLeftovers = JudgeLeftovers(m_moves, m_copies, m_diskNames).state == LeftoverState::leftovers;
-  RollBackStaging(m_moves, m_copies, progress, files, &watch);
+  RollBackStaging(plan, progress, SystemFileOps(), &watch);
   end.left = progress;
+  // What the undo left in place the record still holds, for vantor-check.
+  if (progress.Nothing()) RemoveSessionRecord();
   // A session that went as planned needs no word; one that did not says
   // where it left the game.
   if (ReportedErrorCount() > 0) ReportSessionOutcome(SessionOutcomeText(WithWhereToRestore(end)));
   return 0;
+}
+
+void VantorApp::RemoveSessionRecord() {
+  const std::string path = m_record.Path();
+  if (const int error = m_record.Remove())
+    ReportError("File '" + path + "' couldn't be removed" + SystemErrorSuffix(error));
+}
+
+bool VantorApp::WriteSessionRecord(const SessionPlan& plan) {
+  SessionRecord record;
+  record.script = m_scriptPath;
+  record.mode = m_mode;
+  if (CurrentDirectory(record.startDirectory) != 0) record.startDirectory.clear();
+  record.gameDirectory = m_directories->Game();
+  record.modDirectory = m_directories->ModIfUsed();
+  record.started = StartTime();
+  record.launcher = OwnProcessId();
+  record.plan = plan;
+  const std::string path = NewRecordPath(m_stateDirectory, m_gameKey, record.started, record.launcher);
+  const int error = m_record.Write(path, RecordText(record));
+  if (error == 0) return true;
+  ReportError("Couldn't write the record of this session to '" + path + "'" + SystemErrorSuffix(error) +
+              ". Vantor writes down what a session will do before it touches any file, so that a session cut "
+              "short can be put back; nothing was touched.");
+  return false;
 }
 
 SessionEnd VantorApp::WithWhereToRestore(SessionEnd end) const {
@@ -134,11 +164,50 @@ bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
 // other's files: the second stops before it touches anything.
 bool VantorApp::TakeSessionLock() {
   m_directories.emplace(m_document.get(), m_diskNames);
-  const std::string& game = m_directories->Game();
-  m_sessionLock = std::make_unique<SessionLock>(game);
-  if (m_sessionLock->Get() != SessionLock::State::busy) return true;
-  ReportError("A session of the game in '" + game +
+  const int error = SessionStateDirectory(m_stateDirectory);
+  if (error != 0) {
+    ReportError(
+        "Vantor keeps a record of each session in " +
+        (m_stateDirectory.empty() ? std::string("the player's state directory") : "'" + m_stateDirectory + "'") +
+        ", so that a session cut short can be put back, and cannot make that directory" + SystemErrorSuffix(error) +
+        ". Nothing was touched.");
+    return false;
+  }
+  m_gameKey = GameKey(m_directories->Game());
+  m_sessionLock = std::make_unique<SessionLock>(m_stateDirectory, m_gameKey);
+  switch (m_sessionLock->Get()) {
+    case SessionLock::State::held:
+      return NoOtherSession();
+    case SessionLock::State::busy:
+      break;
+    case SessionLock::State::unavailable:
+      ReportError("Vantor keeps a record of each session in '" + m_stateDirectory +
+                  "', so that a session cut short can be put back, and cannot write there" +
+                  SystemErrorSuffix(m_sessionLock->Error()) + ". Nothing was touched.");
+      return false;
+  }
+  ReportError("A session of the game in '" + m_directories->Game() +
               "' is already running. Vantor starts no second one until it has ended.");
+  return false;
+}
+
+bool VantorApp::NoOtherSession() {
+  const std::vector<FoundRecord> records = RecordsOfGame(m_stateDirectory, m_gameKey);
+  if (records.empty()) return true;
+  const std::string& game = m_directories->Game();
+  for (const FoundRecord& found : records)
+    if (found.running) {
+      // The launcher was stopped, but its game still plays.
+      ReportError("A session of the game in '" + game +
+                  "' is already running. Vantor starts no second one until it has ended.");
+      return false;
+    }
+  std::string here;
+  const std::string where = CurrentDirectory(here) == 0 ? " in the folder '" + here + "'" : "";
+  ReportError("A session of the game in '" + game +
+              "' ended before it had put all its files back, so the game may still be modded. Vantor starts no "
+              "new session until they are back: run this" +
+              where + ":\n" + RestoreCommand(m_scriptPath));
   return false;
 }
 

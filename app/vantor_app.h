@@ -8,11 +8,13 @@
 #include <string>
 
 #include "app/session_outcome.h"
+#include "platform/held_record.h"
 #include "platform/session_lock.h"
 #include "script/mode_table.h"
 #include "script/script_document.h"
 #include "script/script_paths.h"
 #include "staging/file_pair.h"
+#include "staging/session_plan.h"
 
 // The launcher: a toolkit application that opens no window of its own. Its
 // whole work happens in OnInit (options, script, mode) and OnRun (staging,
@@ -37,6 +39,13 @@ class VantorApp : public wxApp {
   void SetUpMessageTargets();
   void ClearRunState();
   bool TakeSessionLock();
+  // Stops start-up where a session of this game runs, or one was cut short
+  // and is not put back yet.
+  bool NoOtherSession();
+  // Writes down the session before its first step; false, reported, when
+  // it cannot.
+  bool WriteSessionRecord(const SessionPlan& plan);
+  void RemoveSessionRecord();
   // `end` with the script and the directory a restore has to name.
   SessionEnd WithWhereToRestore(SessionEnd end) const;
 
@@ -54,6 +63,11 @@ class VantorApp : public wxApp {
   ModeTable m_modes;
   DiskNameCache m_diskNames;
   std::optional<ScriptDirectories> m_directories;  // from the end of start-up on
+  std::string m_stateDirectory;
+  std::string m_gameKey;
   // Held from start-up until the run state goes, after the last undo step.
   std::unique_ptr<SessionLock> m_sessionLock;
+  // The session's record, from before its first step until the undo has put
+  // everything back.
+  HeldRecord m_record;
 };

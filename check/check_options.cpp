@@ -26,13 +26,14 @@ bool TakeValue(int argc, char** argv, int& at, std::string& value, std::string& 
 
 std::string CheckUsage() {
   return std::string(
-             "Usage: vantor-check [-f <script>] [-m <mode>] [--json] [--verbose] [--restore]\n"
+             "Usage: vantor-check [-f <script>] [-m <mode>] [--json] [--verbose] [--restore | --forget]\n"
              "  -f <script>  the launcher script (default: ") +
          kDefaultScriptPath + ")\n  -m <mode>    the mode to check (default: \"" + kDefaultModeName +
          "\")\n"
          "  --json       one JSON document on standard output instead of text\n"
-         "  --verbose    after the summary, every mode, step and leftover\n"
-         "  --restore    undo what a killed session left behind\n"
+         "  --verbose    after the summary, every mode and step, and each unfinished session\n"
+         "  --restore    put back what an unfinished session of the game left in place\n"
+         "  --forget     forget the game's unfinished sessions, touching no other file\n"
          "  -h, --help   show this text\n";
 }
 
@@ -45,6 +46,8 @@ bool ParseCheckOptions(int argc, char** argv, CheckOptions& options, std::string
       options.verbose = true;
     else if (argument == "--restore")
       options.restore = true;
+    else if (argument == "--forget")
+      options.forget = true;
     else if (argument == "-h" || argument == "--help")
       options.help = true;
     else if (argument.rfind("-f", 0) == 0) {
@@ -56,6 +59,10 @@ bool ParseCheckOptions(int argc, char** argv, CheckOptions& options, std::string
           (argument.size() > 1 && argument[0] == '-' ? "Unknown option '" : "Unexpected parameter '") + argument + "'";
       return false;
     }
+  }
+  if (options.restore && options.forget) {
+    error = "--restore and --forget cannot be given together.";
+    return false;
   }
   return true;
 }

@@ -85,8 +85,15 @@ std::vector<PathText> CheckReport::TextsOnLine(int line) const {
   return texts;
 }
 
+size_t CheckReport::UnfinishedSessions() const {
+  return static_cast<size_t>(std::count_if(sessions.begin(), sessions.end(), [](const SessionReport& session) {
+    return !session.restored && !session.forgotten;
+  }));
+}
+
 bool CheckReport::Ok() const {
-  if (!valid || RepairedErrors() > 0 || !modeDefined || !restore.ok || sessionRunning) return false;
+  if (!valid || RepairedErrors() > 0 || !modeDefined || !restore.ok || sessionRunning || UnfinishedSessions() > 0)
+    return false;
   const bool canStart =
       std::any_of(modes.begin(), modes.end(), [](const ModeReport& mode) { return mode.selected && mode.executable; });
   return canStart &&

@@ -5,7 +5,7 @@
 
 #include "script/script_problems.h"
 #include "staging/file_pair.h"
-#include "staging/leftovers.h"
+#include "staging/session_restore.h"
 
 // Everything vantor-check found out about one script and the disk, ready to
 // be printed as text or JSON.
@@ -57,13 +57,32 @@ struct RestoreAction {
   std::string to;  // empty for a removal
   bool ok = false;
   std::string message;  // why it failed
-  std::string note;     // how a name was chosen where the disk could not tell
 };
 
 struct RestoreReport {
   bool attempted = false;
   bool ok = true;
   std::vector<RestoreAction> actions;
+};
+
+// One recorded session of the game that has not ended as it should: cut
+// short, or stopped in its undo.
+struct SessionReport {
+  std::string record;    // the record's path
+  bool running = false;  // a process of the session still runs: it has not ended at all
+  bool readable = false;
+  std::string problem;  // why the record cannot be read
+  std::string script;   // from the record, as the player named it
+  std::string mode;
+  std::string started;
+  size_t moves = 0;  // in its plan
+  size_t copies = 0;
+  // Only the newest session that does not run is judged against the disk:
+  // an older one's files lie below it.
+  bool judged = false;
+  SessionStanding standing;  // once judged
+  bool restored = false;     // --restore put it back, and its record is gone
+  bool forgotten = false;    // --forget removed its record, touching no other file
 };
 
 // A path text as the launcher takes it from the script, and where it is
@@ -107,10 +126,15 @@ struct CheckReport {
   bool modeDefined = false;
   std::vector<ModeReport> modes;
   std::vector<StepReport> steps;  // apply order: every move, then every copy
-  // A launcher holds this game's session lock now: what is in place is that
-  // session's own, and nothing is restored.
+  // A launcher, or the game of a session whose launcher was stopped, runs
+  // now: what is in place is that session's own, and nothing is restored.
   bool sessionRunning = false;
-  LeftoverReport leftovers;
+  // Where the records of the sessions are kept, or why they cannot be read.
+  std::string stateDirectory;
+  std::string stateProblem;
+  // The recorded sessions of this game that have not ended as they should,
+  // newest first.
+  std::vector<SessionReport> sessions;
   RestoreReport restore;
   std::vector<PathText> pathTexts;  // every path text of a valid script, in document order
   std::vector<ScriptWarning> warnings;
@@ -121,7 +145,12 @@ struct CheckReport {
   // The path texts whose elements span `line`.
   std::vector<PathText> TextsOnLine(int line) const;
 
-  // The script is well-formed and valid, no session is running, every step
-  // would succeed and the mode's executable can be started.
+  // Sessions not put back (neither restored nor forgotten): the launcher
+  // starts no new one while there is any.
+  size_t UnfinishedSessions() const;
+
+  // The script is well-formed and valid, no session is running or left
+  // unfinished, every step would succeed and the mode's executable can be
+  // started.
   bool Ok() const;
 };

@@ -116,3 +116,81 @@ std::string ModeState(const ModeReport& mode) {
   if (!mode.note.empty()) return "cannot be started" + mode.note;
   return mode.exists ? "cannot be executed" : "missing";
 }
+
+namespace {
+
+std::string KindName(FileIdentity::Kind kind) {
+  switch (kind) {
+    case FileIdentity::Kind::directory:
+      return "folder";
+    case FileIdentity::Kind::link:
+      return "link";
+    case FileIdentity::Kind::file:
+      return "file";
+    default:
+      return "entry";
+  }
+}
+
+std::string Expected(const Occupant& occupant) {
+  const std::string kind = KindName(occupant.identity.kind);
+  switch (occupant.kind) {
+    case Occupant::Kind::absent:
+      return "nothing";
+    case Occupant::Kind::entry:
+      return "the " + kind + " that stood at '" + OnOneLine(occupant.origin) + "' before the session";
+    case Occupant::Kind::movedCopy:
+      return "a copy of the " + kind + " that stood at '" + OnOneLine(occupant.origin) + "' before the session";
+    case Occupant::Kind::sessionCopy:
+      return "the session's copy, or nothing";
+    case Occupant::Kind::unknown:
+      break;
+  }
+  return "anything";
+}
+
+std::string Found(const FileIdentity& identity) {
+  if (!identity.Exists()) return "nothing is there";
+  return "another " + KindName(identity.kind) + " is there";
+}
+
+std::string InPlace(const SessionStanding& standing) {
+  std::string text = "cut short with " + std::to_string(standing.inPlace.moves) +
+                     (standing.inPlace.moves == 1 ? " move" : " moves") + " and " +
+                     std::to_string(standing.inPlace.copies) + (standing.inPlace.copies == 1 ? " copy" : " copies") +
+                     " in place";
+  if (standing.cutShortMove >= 0)
+    text += ", and " + DescribeStep(StepMethod::move, standing.cutShortMove) + " halfway between two file systems";
+  return text + (standing.inTheUndo ? ", in its undo" : "");
+}
+
+}  // namespace
+
+std::string ShownTime(const std::string& started) {
+  if (started.size() < 15 || started[8] != 'T') return started;
+  return started.substr(0, 4) + "-" + started.substr(4, 2) + "-" + started.substr(6, 2) + " " + started.substr(9, 2) +
+         ":" + started.substr(11, 2) + ":" + started.substr(13, 2) + " UTC";
+}
+
+std::string DescribeMisplaced(const Misplaced& misplaced) {
+  return "'" + OnOneLine(misplaced.path) + "': the session leaves " + Expected(misplaced.expected) + " there, but " +
+         Found(misplaced.found);
+}
+
+std::string DescribeSession(const SessionReport& session) {
+  if (!session.readable) return "its record '" + OnOneLine(session.record) + "' cannot be read: " + session.problem;
+  const std::string which = "the session of " + OnOneLine(session.script) + " started " + ShownTime(session.started);
+  if (session.restored) return which + " is put back";
+  if (session.forgotten) return which + " is forgotten: its record is gone, and no other file was touched";
+  if (session.running) return which + " is running now (its launcher or its game): nothing is restored";
+  if (!session.judged) return which + " waits until the newer one is put back";
+  switch (session.standing.state) {
+    case SessionStanding::State::untouched:
+      return which + " was cut short before any step was in place: there is nothing to put back";
+    case SessionStanding::State::inPlace:
+      return which + " was " + InPlace(session.standing);
+    case SessionStanding::State::unrecognised:
+      break;
+  }
+  return which + " was cut short, but its files are not where any moment of it leaves them: nothing is touched";
+}

@@ -30,3 +30,12 @@ std::string ShownText(const std::string& text);
 // Whether a mode's program can be started, in words: "can be started",
 // "cannot be started: <why>", "cannot be executed" or "missing".
 std::string ModeState(const ModeReport& mode);
+
+// A recorded session in a line: where it stands, or what became of it.
+std::string DescribeSession(const SessionReport& session);
+
+// When a session started, for people: "2026-12-17 23:15:00 UTC".
+std::string ShownTime(const std::string& started);
+
+// A path where the disk differs from what the session leaves, in words.
+std::string DescribeMisplaced(const Misplaced& misplaced);

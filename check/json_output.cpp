@@ -37,15 +37,16 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 
 const char* MethodName(StepMethod method) { return method == StepMethod::move ? "move" : "copy"; }
 
-const char* StateName(LeftoverState state) {
-  switch (state) {
-    case LeftoverState::clean:
-      return "clean";
-    case LeftoverState::leftovers:
-      return "leftovers";
-    case LeftoverState::ambiguous:
-      return "ambiguous";
-    case LeftoverState::unrecognised:
+const char* StateName(const SessionReport& session) {
+  if (!session.readable) return "unreadable";
+  if (session.running) return "running";
+  if (!session.judged) return "not-judged";
+  switch (session.standing.state) {
+    case SessionStanding::State::untouched:
+      return "untouched";
+    case SessionStanding::State::inPlace:
+      return "in-place";
+    case SessionStanding::State::unrecognised:
       return "unrecognised";
   }
   return "";
@@ -123,17 +124,21 @@ void Steps(const CheckReport& report, std::ostream& out) {
   });
 }
 
-void Leftovers(const LeftoverReport& left, std::ostream& out) {
-  out << "{\"state\":\"" << StateName(left.state) << "\",\"movesDone\":" << left.movesDone
-      << ",\"copiesDone\":" << left.copiesDone << ",\"cutShortMove\":" << left.cutShortMove
-      << ",\"ambiguity\":" << Quoted(left.ambiguity) << ",\"temporaries\":";
-  Array(out, left.temporaries, [&out](const std::string& path) { out << Quoted(path); });
-  out << ",\"steps\":";
-  Array(out, left.steps, [&out](const LeftoverStep& step) {
-    out << "{\"method\":\"" << MethodName(step.method) << "\",\"index\":" << step.index
-        << ",\"done\":" << Bool(step.done) << ",\"note\":" << Quoted(step.note) << "}";
+void Sessions(const CheckReport& report, std::ostream& out) {
+  Array(out, report.sessions, [&out](const SessionReport& session) {
+    const SessionStanding& standing = session.standing;
+    out << "{\"record\":" << Quoted(session.record) << ",\"state\":\"" << StateName(session)
+        << "\",\"problem\":" << Quoted(session.problem) << ",\"script\":" << Quoted(session.script)
+        << ",\"mode\":" << Quoted(session.mode) << ",\"started\":" << Quoted(session.started)
+        << ",\"moves\":" << session.moves << ",\"copies\":" << session.copies
+        << ",\"movesInPlace\":" << standing.inPlace.moves << ",\"copiesInPlace\":" << standing.inPlace.copies
+        << ",\"cutShortMove\":" << standing.cutShortMove << ",\"inTheUndo\":" << Bool(standing.inTheUndo)
+        << ",\"misplaced\":";
+    Array(out, standing.misplaced, [&out](const Misplaced& place) {
+      out << "{\"path\":" << Quoted(place.path) << ",\"text\":" << Quoted(DescribeMisplaced(place)) << "}";
+    });
+    out << ",\"restored\":" << Bool(session.restored) << ",\"forgotten\":" << Bool(session.forgotten) << "}";
   });
-  out << "}";
 }
 
 void Restore(const RestoreReport& restore, std::ostream& out) {
@@ -143,7 +148,7 @@ void Restore(const RestoreReport& restore, std::ostream& out) {
   Array(out, restore.actions, [&out](const RestoreAction& action) {
     out << "{\"action\":" << Quoted(action.what) << ",\"from\":" << Quoted(action.from)
         << ",\"to\":" << Quoted(action.to) << ",\"ok\":" << Bool(action.ok) << ",\"message\":" << Quoted(action.message)
-        << ",\"note\":" << Quoted(action.note) << "}";
+        << "}";
   });
   out << "}";
 }
@@ -165,8 +170,10 @@ void WriteJsonReport(const CheckReport& report, std::ostream& out) {
     Modes(report, out);
     out << ",\"steps\":";
     Steps(report, out);
-    out << ",\"sessionRunning\":" << Bool(report.sessionRunning) << ",\"leftovers\":";
-    Leftovers(report.leftovers, out);
+    out << ",\"sessionRunning\":" << Bool(report.sessionRunning)
+        << ",\"stateDirectory\":" << Quoted(report.stateDirectory)
+        << ",\"stateProblem\":" << Quoted(report.stateProblem) << ",\"sessions\":";
+    Sessions(report, out);
     out << ",\"restore\":";
     Restore(report.restore, out);
   }

@@ -9,8 +9,8 @@
 
 // The disk as the check reads it: it does not change while a check runs
 // (until a restore, after which a new one is made), so what it says of an
-// entry is asked once. Judging the leftovers, planning and simulating the
-// steps all ask of the same files.
+// entry is asked once. Planning and simulating the steps all ask of the
+// same files.
 class RememberedDisk : public DiskView {
  public:
   // What was asked of one entry: its facts, and what this process may do

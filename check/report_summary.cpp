@@ -54,10 +54,6 @@ void CountWarnings(const CheckReport& report, std::vector<FindingCount>& counts)
   }
 }
 
-std::string LeftoversInPlace(const LeftoverReport& left) {
-  return "the first " + Counted(left.movesDone, "move", "moves") + " and " + Counted(left.copiesDone, "copy", "copies");
-}
-
 std::string ModeReason(const CheckReport& report) {
   if (!report.modeDefined) return "mode \"" + report.mode + "\" is not defined in the script";
   for (const ModeReport& mode : report.modes)
@@ -75,10 +71,13 @@ std::vector<std::string> Reasons(const CheckReport& report) {
   if (const int repaired = report.RepairedErrors())
     reasons.push_back("the script is not well-formed XML (" + Counted(repaired, "error", "errors") +
                       ", which the launcher's parser repairs without a word)");
+  if (!report.stateProblem.empty())
+    reasons.push_back("the records of this game's sessions cannot be read (" + report.stateProblem + ")");
   if (report.restore.attempted && !report.restore.ok)
     reasons.push_back("the restore stopped at a step that failed");
-  else if (report.leftovers.state == LeftoverState::leftovers && !report.restore.attempted)
-    reasons.push_back("a killed session's files are in place (" + LeftoversInPlace(report.leftovers) + ")");
+  else if (const size_t unfinished = report.UnfinishedSessions())
+    reasons.push_back(unfinished == 1 ? std::string("a session of this game is not put back yet")
+                                      : std::to_string(unfinished) + " sessions of this game are not put back yet");
   const auto failing = std::count_if(report.steps.begin(), report.steps.end(),
                                      [](const StepReport& step) { return !step.WouldSucceed(); });
   if (failing > 0)
@@ -106,16 +105,20 @@ std::vector<ToDo> Todo(const CheckReport& report) {
         {"mend the XML at the lines named: in a text write & as &amp; and < as &lt;, and close every "
          "element you open",
          ""});
-  const LeftoverReport& left = report.leftovers;
-  if (left.state == LeftoverState::leftovers && (!report.restore.attempted || !report.restore.ok))
-    todo.push_back({report.restore.attempted ? "mend the cause the failed undo step names, then restore again"
-                                             : "put back what the killed session left, then check again",
-                    RestoreCommand(report.scriptPath)});
-  if (left.state == LeftoverState::unrecognised)
+  if (report.UnfinishedSessions() == 0) return todo;
+  const SessionReport& newest = report.sessions.front();
+  const bool leftAlone =
+      !newest.readable || (newest.judged && newest.standing.state == SessionStanding::State::unrecognised);
+  if (report.restore.attempted && !report.restore.ok)
     todo.push_back(
-        {"compare the script's file entries with the disk yourself: nothing is restored from a state no "
-         "killed session leaves",
-         ""});
+        {"mend the cause the failed undo step names, then restore again", RestoreCommand(report.scriptPath)});
+  else if (!leftAlone)
+    todo.push_back({"put back what the unfinished session left, then check again", RestoreCommand(report.scriptPath)});
+  else
+    todo.push_back(
+        {"put the files named back where the session found them and restore again; or, once you have put "
+         "the game back yourself, forget the session",
+         ForgetCommand(report.scriptPath)});
   return todo;
 }
 

@@ -1,7 +1,7 @@
 #include "check/restore.h"
 
 #include "staging/file_steps.h"
-#include "staging/staging_steps.h"
+#include "staging/session_restore.h"
 
 namespace {
 
@@ -9,63 +9,73 @@ namespace {
 // one begins.
 class RestoreRecorder : public StagingWatch {
  public:
-  RestoreRecorder(RestoreReport& report, const std::set<std::string>& namedAsWritten)
-      : m_report(report), m_namedAsWritten(namedAsWritten) {}
+  explicit RestoreRecorder(RestoreReport& report) : m_report(report) {}
 
   void BeforeStep(const StepStart& step) override {
-    if (!m_report.actions.empty()) m_report.actions.back().ok = true;
-    if (step.kind == StepKind::removeCopy) {
-      m_report.actions.push_back({"remove", step.pair.destination, "", false, "", ""});
-      return;
-    }
-    m_report.actions.push_back({"move back", step.pair.source, step.pair.destination, false, "", ""});
-    if (m_namedAsWritten.count(step.pair.destination))
-      m_report.actions.back().note =
-          "put back under the name the script writes: nothing on disk showed the letter case it had";
+    Close(true);
+    if (step.kind == StepKind::removeCopy)
+      m_report.actions.push_back({"remove", step.pair.destination, "", false, ""});
+    else
+      m_report.actions.push_back({"move back", step.pair.source, step.pair.destination, false, ""});
+    m_open = true;
   }
   bool StopRequested() override { return false; }
 
+  // The last step listed ended so; `message` says why it failed.
+  void Close(bool ok, const std::string& message = "") {
+    if (!m_open) return;
+    m_report.actions.back().ok = ok;
+    m_report.actions.back().message = message;
+    m_open = false;
+  }
+
  private:
   RestoreReport& m_report;
-  const std::set<std::string>& m_namedAsWritten;
+  bool m_open = false;
 };
+
+bool Removed(const std::string& path, FileOps& files, RestoreRecorder& recorder, CollectedLog& log) {
+  recorder.BeforeStep({StepKind::removeCopy, {"", path}, 0, 1});
+  const bool removed = RemoveFile(files, path);
+  recorder.Close(removed, log.TakeJoined());
+  return removed;
+}
+
+bool PutBack(const FoundRecord& found, const SessionStanding& standing, FileOps& files, RestoreRecorder& recorder,
+             CollectedLog& log) {
+  for (const std::string& temporary : SessionTemporaries(found.record))
+    if (!Removed(temporary, files, recorder, log)) return false;
+  const bool undone = UndoSession(found.record, standing, files, &recorder);
+  recorder.Close(undone, log.TakeJoined());
+  return undone;
+}
 
 }  // namespace
 
-RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, const LeftoverReport& judged,
-                               const std::set<std::string>& namedAsWritten, FileOps& files, CollectedLog& log) {
+RestoreReport RestoreSessions(const std::vector<FoundRecord>& records, std::vector<SessionReport>& sessions,
+                              FileOps& files, CollectedLog& log) {
   RestoreReport report;
-  // A copy's temporary file is no one's but a killed session's, whatever
-  // else the disk holds.
-  for (const std::string& temporary : judged.temporaries) {
-    report.attempted = true;
-    report.actions.push_back({"remove", temporary, "", false, "", ""});
-    log.Take();
-    report.actions.back().ok = RemoveFile(files, temporary);
-    if (!report.actions.back().ok) {
-      report.ok = false;
-      report.actions.back().message = log.TakeJoined();
-      return report;
-    }
-  }
-  if (judged.state != LeftoverState::leftovers) return report;
-  report.attempted = true;
-  StagingProgress left{judged.movesDone, judged.copiesDone};
+  RestoreRecorder recorder(report);
   log.Take();
-  RestoreRecorder recorder(report, namedAsWritten);
-  // The duplicate a move cut short left goes first: it is the newest step.
-  if (judged.cutShortMove >= 0) {
-    const std::string& duplicate = moves[judged.cutShortMove].destination;
-    report.actions.push_back({"remove", duplicate, "", false, "", ""});
-    if (!RemoveFile(files, duplicate)) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    const FoundRecord& found = records[i];
+    if (!found.readable || found.running) break;
+    // Judged again now, with every newer session put back.
+    sessions[i].standing = JudgeSession(found.record);
+    sessions[i].judged = true;
+    if (sessions[i].standing.state == SessionStanding::State::unrecognised) break;
+    report.attempted = true;
+    if (!PutBack(found, sessions[i].standing, files, recorder, log)) {
       report.ok = false;
-      report.actions.back().message = log.TakeJoined();
-      return report;
+      sessions[i].standing = JudgeSession(found.record);
+      break;
     }
+    if (!RemoveFile(files, found.path)) {
+      report.actions.push_back({"remove", found.path, "", false, log.TakeJoined()});
+      report.ok = false;
+      break;
+    }
+    sessions[i].restored = true;
   }
-  report.ok = RollBackStaging(moves, copies, left, files, &recorder);
-  if (report.actions.empty()) return report;
-  report.actions.back().ok = report.ok;
-  if (!report.ok) report.actions.back().message = log.TakeJoined();
   return report;
 }

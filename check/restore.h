@@ -1,21 +1,21 @@
 #pragma once
 
-#include <set>
-#include <string>
+#include <vector>
 
 #include "check/check_report.h"
 #include "check/collected_log.h"
 #include "platform/file_ops.h"
-#include "staging/file_pair.h"
+#include "staging/session_records.h"
 
-// Undoes the leftovers `judged` recognised with the launcher's own roll-back:
-// the done copies removed newest first (one already gone counts as removed),
-// then the done moves put back newest first, never replacing a file; the
-// first step that fails stops the rest. `judged` counts a copy as done only
-// while it holds its source's bytes. Does nothing unless the state is
-// `leftovers`.
-// `namedAsWritten` holds the sources of the moves whose names nothing on disk
-// confirmed (NamesToReturnUnder): each goes back under the name the script
-// writes, which its action notes.
-RestoreReport RestoreLeftovers(const FileList& moves, const FileList& copies, const LeftoverReport& judged,
-                               const std::set<std::string>& namedAsWritten, FileOps& files, CollectedLog& log);
+// Puts back the unfinished sessions of `records` (newest first, as
+// RecordsOfGame gives them; `sessions` is their report, in the same order),
+// each from its record: its copies' temporary files removed, then its steps
+// in place undone from the moment the disk shows, as the launcher's own undo
+// would have, never replacing a file, and its record removed. Stops at the
+// first session that cannot be put back (its record cannot be read, its
+// files are as no moment of it leaves them, or an undo step fails) and
+// leaves it and every older one as they are: an older session is never
+// undone under a newer one's files. The caller holds the game's session
+// lock.
+RestoreReport RestoreSessions(const std::vector<FoundRecord>& records, std::vector<SessionReport>& sessions,
+                              FileOps& files, CollectedLog& log);

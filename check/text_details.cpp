@@ -51,13 +51,18 @@ void WriteSteps(const CheckReport& report, const Painter& paint, std::ostream& o
   table.Write(out, paint);
 }
 
-void WriteLeftoverSteps(const LeftoverReport& left, const Painter& paint, std::ostream& out) {
-  Table table;
-  for (const LeftoverStep& step : left.steps)
-    if (step.done || !step.note.empty()) table.Add(LeftoverCells(step), LeftoverTone(step), 1);
-  if (table.Rows() == 0) return;
-  out << "\nLeftovers of a killed session, step by step\n";
-  table.Write(out, paint);
+// Each unfinished session, and every path where the disk differs from the
+// one that was judged.
+void WriteSessionDetails(const CheckReport& report, const Painter& paint, std::ostream& out) {
+  if (report.sessions.empty()) return;
+  out << "\nUnfinished sessions, newest first\n";
+  for (const SessionReport& session : report.sessions) {
+    out << "  " << DescribeSession(session) << "\n";
+    out << "    record: " << OnOneLine(session.record) << "\n";
+    if (!session.judged) continue;
+    for (const Misplaced& place : session.standing.misplaced)
+      out << "    " << paint(DescribeMisplaced(place), Tone::bad) << "\n";
+  }
 }
 
 void WriteRestore(const RestoreReport& restore, const Painter& paint, std::ostream& out) {
@@ -67,7 +72,6 @@ void WriteRestore(const RestoreReport& restore, const Painter& paint, std::ostre
   for (const RestoreAction& action : restore.actions) {
     std::string what = OnOneLine(action.from + (action.to.empty() ? "" : " -> " + action.to));
     if (!action.ok) what += ": " + action.message;
-    if (!action.note.empty()) what += " (" + action.note + ")";
     table.Add({action.ok ? "done" : "FAILED", action.what, what}, action.ok ? Tone::good : Tone::bad, 0);
   }
   table.Write(out, paint);
@@ -107,19 +111,13 @@ std::string DescribeWhere(const PathText& path) {
   return path.line > 0 ? path.where + ", line " + std::to_string(path.line) : path.where;
 }
 
-std::vector<std::string> LeftoverCells(const LeftoverStep& step) {
-  return {DescribeStep(step.method, step.index), step.done ? "in place" : "not in place", step.note};
-}
-
-Tone LeftoverTone(const LeftoverStep& step) { return step.done ? Tone::warn : Tone::plain; }
-
 void WriteDetails(const CheckReport& report, const Painter& paint, std::ostream& out) {
   WriteScriptProblems(report, out);
   if (!report.valid) return;
   WriteWarnings(report, paint, out);
   WriteModes(report, paint, out);
   WriteSteps(report, paint, out);
-  WriteLeftoverSteps(report.leftovers, paint, out);
+  WriteSessionDetails(report, paint, out);
   WriteRestore(report.restore, paint, out);
   WriteMessages(report, paint, out);
 }

@@ -6,16 +6,11 @@
 #include "check/text_table.h"
 
 // The whole report after its summary, each part under its own heading:
-// every mode, every step in apply order with its findings, every step a
-// killed session left in place or touched, every undo step of a restore,
+// every mode, every step in apply order with its findings, each unfinished
+// session with its record, every undo step of a restore,
 // every problem with the path texts on its line, every warning and every
 // message the launcher would show. Parts with nothing in them are left out.
 void WriteDetails(const CheckReport& report, const Painter& paint, std::ostream& out);
 
 // "copy 1 source, line 7": where a path text is written.
 std::string DescribeWhere(const PathText& path);
-
-// A row of the leftover table: a step a killed session left in place, or one
-// whose files were touched, with why; coloured in its second cell.
-std::vector<std::string> LeftoverCells(const LeftoverStep& step);
-Tone LeftoverTone(const LeftoverStep& step);

@@ -10,6 +10,8 @@ namespace {
 
 // Examples of each kind of finding in the summary; the rest are counted.
 constexpr size_t kExamples = 3;
+// The summary's head: the longest label and two spaces.
+constexpr size_t kLabelWidth = sizeof "Sessions" + 1;
 
 // The summary's examples of one kind: the first few rows, and how many more
 // there are.
@@ -113,7 +115,7 @@ void WriteFindings(const CheckReport& report, const ReportSummary& summary, cons
 // A line of the summary's head: its label, padded so that the values align.
 std::string Label(const char* label) {
   std::string padded = label;
-  padded.resize(sizeof "Leftovers", ' ');
+  padded.resize(kLabelWidth, ' ');
   return padded;
 }
 
@@ -153,52 +155,40 @@ std::string StepsLine(const CheckReport& report, const Painter& paint) {
   return total + paint(report.steps.size() == 1 ? "it would succeed" : "every one would succeed", Tone::good);
 }
 
-std::string InPlace(const LeftoverReport& left) {
-  return "the first " + Counted(static_cast<size_t>(left.movesDone), "move", "moves") + " and " +
-         Counted(static_cast<size_t>(left.copiesDone), "copy", "copies");
+Tone SessionTone(const SessionReport& session) {
+  if (session.restored || session.forgotten) return Tone::good;
+  if (!session.readable || (session.judged && session.standing.state == SessionStanding::State::unrecognised))
+    return Tone::bad;
+  return Tone::warn;
 }
 
-std::string LeftoverLine(const CheckReport& report, const Painter& paint) {
-  const LeftoverReport& left = report.leftovers;
-  if (report.sessionRunning)
-    return paint("a session of this game is running now: what is in place is its own, and nothing is restored",
-                 Tone::warn);
-  switch (left.state) {
-    case LeftoverState::clean:
-      return "none: no step of the plan is in place";
-    case LeftoverState::leftovers:
-      return paint(
-          InPlace(left) + (report.restore.attempted ? " were" : " are") + " in place, as a killed session leaves them",
-          Tone::warn);
-    case LeftoverState::ambiguous:
-      return paint(InPlace(left) + " look as a killed session leaves them, but " + left.ambiguity +
-                       ": both readings are possible, so nothing is touched",
-                   Tone::warn);
-    case LeftoverState::unrecognised:
-      break;
+// The game's unfinished sessions: the newest in a line, with where its
+// files differ from it when it is left alone, and how many older ones wait.
+void WriteSessions(const CheckReport& report, const Painter& paint, std::ostream& out) {
+  out << Label("Sessions");
+  const std::string indent(kLabelWidth, ' ');
+  if (!report.stateProblem.empty()) {
+    out << paint("the records in '" + OnOneLine(report.stateDirectory) + "' cannot be read: " + report.stateProblem,
+                 Tone::bad)
+        << "\n";
+    return;
   }
-  return paint("the files are not as a killed session leaves them: nothing is touched", Tone::bad);
-}
-
-// The leftovers in one line; for a state that is left alone, the steps that
-// make it so: those whose files were touched first, then those in place.
-void WriteLeftovers(const CheckReport& report, const Painter& paint, std::ostream& out) {
-  out << Label("Leftovers") << LeftoverLine(report, paint) << "\n";
-  const LeftoverReport& left = report.leftovers;
-  const std::string indent(sizeof "Leftovers", ' ');
-  if (left.state == LeftoverState::leftovers && left.cutShortMove >= 0)
-    out << indent << DescribeStep(StepMethod::move, left.cutShortMove)
-        << " was cut short between two file systems: both its files hold the same bytes, and its destination is "
-           "the one to remove\n";
-  for (const std::string& temporary : left.temporaries)
-    out << indent << paint("the temporary file of a copy cut short: " + temporary, Tone::warn) << "\n";
-  if (report.sessionRunning || left.state == LeftoverState::clean || left.state == LeftoverState::leftovers) return;
-  Examples steps(Tone::plain);
-  for (const LeftoverStep& step : left.steps)
-    if (!step.note.empty()) steps.Add(LeftoverCells(step), 1, LeftoverTone(step));
-  for (const LeftoverStep& step : left.steps)
-    if (step.note.empty() && step.done) steps.Add(LeftoverCells(step), 1, LeftoverTone(step));
-  steps.Write(out, paint);
+  if (report.sessions.empty()) {
+    out << (report.sessionRunning
+                ? paint("a session of this game is running now: what is in place is its own", Tone::warn)
+                : "none unfinished")
+        << "\n";
+    return;
+  }
+  const SessionReport& newest = report.sessions.front();
+  out << paint(DescribeSession(newest), SessionTone(newest)) << "\n";
+  if (newest.judged) {
+    Examples misplaced(Tone::bad, indent.size());
+    for (const Misplaced& place : newest.standing.misplaced) misplaced.Add({DescribeMisplaced(place)}, 0);
+    misplaced.Write(out, paint);
+  }
+  if (report.sessions.size() > 1)
+    out << indent << "and " << Counted(report.sessions.size() - 1, "older session", "older sessions") << "\n";
 }
 
 void WriteHead(const CheckReport& report, const Painter& paint, std::ostream& out) {
@@ -208,23 +198,7 @@ void WriteHead(const CheckReport& report, const Painter& paint, std::ostream& ou
   out << Label("Mod") << OnOneLine(report.modDirectory) << "\n";
   out << Label("Mode") << ModeLine(report, paint) << "\n";
   out << Label("Steps") << StepsLine(report, paint) << "\n";
-  WriteLeftovers(report, paint, out);
-}
-
-// The files that went back under the names the script writes, since nothing
-// on disk showed the letter case they had: a few, and how many.
-void WriteNamedAsWritten(const RestoreReport& restore, const Painter& paint, std::ostream& out) {
-  Examples named(Tone::warn);
-  for (const RestoreAction& action : restore.actions)
-    if (!action.note.empty()) named.Add({OnOneLine(action.to)}, 0);
-  if (named.Count() == 0) return;
-  out << "  "
-      << paint(Counted(named.Count(), "file", "files") +
-                   " went back under the name the script writes, since nothing on disk showed the letter case it "
-                   "had; if the game names it otherwise, rename it:",
-               Tone::warn)
-      << "\n";
-  named.Write(out, paint);
+  WriteSessions(report, paint, out);
 }
 
 // What a restore did, in a line, and the undo step that failed.
@@ -235,10 +209,10 @@ void WriteRestore(const RestoreReport& restore, const Painter& paint, std::ostre
   for (const RestoreAction& action : restore.actions) done += action.ok;
   if (restore.ok) {
     out << "  "
-        << paint(Counted(done, "undo step", "undo steps") + " done: the killed session's files are put back",
+        << paint(done == 0 ? std::string("nothing of the session was in place: only its record is removed")
+                           : Counted(done, "undo step", "undo steps") + " done: the session's files are put back",
                  Tone::good)
         << "\n";
-    WriteNamedAsWritten(restore, paint, out);
     return;
   }
   out << "  "
@@ -283,7 +257,7 @@ void WriteTextReport(const CheckReport& report, bool colour, TextDetail detail, 
   WriteVerdict(report, summary, paint, out);
   WriteTodo(summary, out);
   if (detail == TextDetail::summary) {
-    if (report.valid) out << "Every mode, step and leftover: add --verbose.\n";
+    if (report.valid) out << "Every mode and step, and each unfinished session: add --verbose.\n";
     return;
   }
   WriteDetails(report, paint, out);

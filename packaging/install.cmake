@@ -31,4 +31,5 @@ install(FILES ${COMPRESSED_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The script format stays uncompressed, so that it opens in any viewer; the
 # manual pages name it by this path.
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CHANGELOG_COMPRESSED} ${CMAKE_SOURCE_DIR}/docs/script-format.md
+        ${CMAKE_SOURCE_DIR}/docs/session-record.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/vantor)

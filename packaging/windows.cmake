@@ -18,9 +18,11 @@ set(VANTOR_PLAYER_README ${CMAKE_BINARY_DIR}/packaging/README.txt)
 vantor_windows_text(${CMAKE_SOURCE_DIR}/packaging/windows-readme.txt ${VANTOR_PLAYER_README})
 set(VANTOR_SCRIPT_FORMAT ${CMAKE_BINARY_DIR}/packaging/script-format.txt)
 vantor_windows_text(${CMAKE_SOURCE_DIR}/docs/script-format.md ${VANTOR_SCRIPT_FORMAT})
+set(VANTOR_SESSION_RECORD ${CMAKE_BINARY_DIR}/packaging/session-record.txt)
+vantor_windows_text(${CMAKE_SOURCE_DIR}/docs/session-record.md ${VANTOR_SESSION_RECORD})
 
 install(TARGETS vantor vantor-check RUNTIME DESTINATION .)
-install(FILES ${VANTOR_PLAYER_README} ${VANTOR_SCRIPT_FORMAT} DESTINATION .)
+install(FILES ${VANTOR_PLAYER_README} ${VANTOR_SCRIPT_FORMAT} ${VANTOR_SESSION_RECORD} DESTINATION .)
 # The example: the Linux example's game data and mod, with the game's Windows
 # programs and a script that starts them.
 install(FILES ${CMAKE_SOURCE_DIR}/examples/windows/hd-textures.xml DESTINATION example)

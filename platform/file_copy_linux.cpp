@@ -145,7 +145,8 @@ int CopyViaAnonymousFile(int in, const struct stat& source, CopyKeeps keeps, con
 
 int CopyViaNamedFile(int in, const struct stat& source, CopyKeeps keeps, const std::string& directory,
                      const std::string& to) {
-  std::string tempPath = directory + "/" + kCopyTemporaryPrefix + "XXXXXX";
+  // The process id tells a restore whose temporary file it is.
+  std::string tempPath = directory + "/" + kCopyTemporaryPrefix + std::to_string(getpid()) + "-XXXXXX";
   FileDescriptor temp(mkostemp(tempPath.data(), O_CLOEXEC));
   if (!temp.IsOpen()) return errno;
   int error = FillCopy(in, source, temp.Get(), keeps);

@@ -33,8 +33,8 @@ class FileOps {
 };
 
 // How the temporary file of a copy begins its name, in the destination's
-// directory. A copy cut short (its process killed) leaves it behind; nothing
-// else makes such a name.
+// directory; the copying process's id and a dash follow. A copy cut short
+// (its process killed) leaves it behind; nothing else makes such a name.
 extern const char kCopyTemporaryPrefix[];
 
 // True when `error`, given by RenameNoReplace, says that the two paths lie on

@@ -46,3 +46,15 @@ std::string WithoutTrailingSeparators(std::string path);
 // separator by the platform's rules ("/" on Linux, where "\" belongs to a
 // name; both on Windows).
 bool IsInsideDirectory(const std::string& path, const std::string& directory);
+
+// The separator of the platform's own paths, as ResolvePath writes them: "/"
+// on Linux, "\" on Windows.
+extern const char kPathSeparator;
+
+// The key under which the file system knows the entry `path` (absolute, as
+// ResolvePath gives it): without separators after it, and where the file
+// system finds names without regard to letter case (Windows), with every "/"
+// as "\" and ASCII letters in lower case. Two paths name one entry when
+// their keys are equal, and what lies below a directory has a key that
+// starts with the directory's key and kPathSeparator.
+std::string EntryKey(const std::string& path);

@@ -45,3 +45,7 @@ std::string WithoutTrailingSeparators(std::string path) {
 bool IsInsideDirectory(const std::string& path, const std::string& directory) {
   return IsInsideDirectoryWith(path, directory, "/");
 }
+
+const char kPathSeparator = '/';
+
+std::string EntryKey(const std::string& path) { return WithoutTrailingSeparators(path); }

@@ -101,3 +101,14 @@ std::string WithoutTrailingSeparators(std::string path) {
 bool IsInsideDirectory(const std::string& path, const std::string& directory) {
   return IsInsideDirectoryWith(path, directory, "\\/");
 }
+
+const char kPathSeparator = '\\';
+
+std::string EntryKey(const std::string& path) {
+  std::string key = WithoutTrailingSeparators(path);
+  for (char& c : key) {
+    if (c == '/') c = '\\';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return key;
+}

@@ -31,3 +31,6 @@ struct ProcessOutcome {
 // still running when the time the system gives it is nearly up is ended.
 // Once `signals` has a stop request, the program is not started at all.
 ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals);
+
+// This process's id, as the system numbers processes.
+long long OwnProcessId();

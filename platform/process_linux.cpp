@@ -1,5 +1,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -100,3 +101,5 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
   if (!outcome.stopped && outcome.startError == 0) outcome.waitError = WaitForExit(child, signals, outcome.exitStatus);
   return outcome;
 }
+
+long long OwnProcessId() { return getpid(); }

@@ -1,6 +1,10 @@
 #include <windows.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/game_end_windows.h"
+#include "platform/inherited_handles_windows.h"
 #include "platform/process.h"
 #include "platform/session_wait_windows.h"
 #include "platform/wide_text_windows.h"
@@ -60,6 +64,39 @@ bool SaysPathTooLong(int error) {
          error == ERROR_INVALID_HANDLE;
 }
 
+// The attribute list that hands the game exactly the handles it is to
+// inherit (HandlesTheGameInherits), and no other inheritable handle of the
+// launcher's.
+class InheritedHandleList {
+ public:
+  explicit InheritedHandleList(std::vector<HANDLE> handles) : m_handles(std::move(handles)) {
+    if (m_handles.empty()) return;
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    m_storage.resize(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(m_storage.data());
+    if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return;
+    if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, m_handles.data(),
+                                   m_handles.size() * sizeof(HANDLE), nullptr, nullptr)) {
+      DeleteProcThreadAttributeList(list);
+      return;
+    }
+    m_list = list;
+  }
+  ~InheritedHandleList() {
+    if (m_list) DeleteProcThreadAttributeList(m_list);
+  }
+  InheritedHandleList(const InheritedHandleList&) = delete;
+  InheritedHandleList& operator=(const InheritedHandleList&) = delete;
+
+  LPPROC_THREAD_ATTRIBUTE_LIST Get() const { return m_list; }
+
+ private:
+  std::vector<HANDLE> m_handles;
+  std::vector<char> m_storage;
+  LPPROC_THREAD_ATTRIBUTE_LIST m_list = nullptr;
+};
+
 // Gives 0 or why the program could not be started. A long program that
 // exists but cannot be found all the same is one the system cannot start
 // from so long a path: that is what the player is told.
@@ -67,10 +104,13 @@ int Start(const ProcessCommand& command, PROCESS_INFORMATION& process) {
   const std::wstring executable = WideFromUtf8(command.executable);
   const std::wstring program = LongProgramName(executable);
   std::wstring commandLine = WideFromUtf8(command.commandLine);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  if (CreateProcessW(program.empty() ? nullptr : program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                     CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr, &startup, &process))
+  const InheritedHandleList inherited(HandlesTheGameInherits());
+  STARTUPINFOEXW startup = {};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.lpAttributeList = inherited.Get();
+  const DWORD flags = CREATE_DEFAULT_ERROR_MODE | (inherited.Get() ? EXTENDED_STARTUPINFO_PRESENT : 0);
+  if (CreateProcessW(program.empty() ? nullptr : program.c_str(), commandLine.data(), nullptr, nullptr,
+                     inherited.Get() != nullptr, flags, nullptr, nullptr, &startup.StartupInfo, &process))
     return 0;
   const int error = static_cast<int>(GetLastError());
   const bool exists = GetFileAttributesW(Extended(executable).c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -95,3 +135,5 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
   CloseHandle(process.hProcess);
   return outcome;
 }
+
+long long OwnProcessId() { return GetCurrentProcessId(); }

@@ -37,3 +37,7 @@ std::string Quoted(const std::string& text) {
 std::string RestoreCommand(const std::string& scriptPath) {
   return std::string(kCheckProgram) + " -f " + Quoted(scriptPath) + " --restore";
 }
+
+std::string ForgetCommand(const std::string& scriptPath) {
+  return std::string(kCheckProgram) + " -f " + Quoted(scriptPath) + " --forget";
+}

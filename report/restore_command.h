@@ -6,3 +6,7 @@
 // for the script `scriptPath`, quoted for the player's shell: vantor-check
 // (vantor-check.exe on Windows) with -f and --restore.
 std::string RestoreCommand(const std::string& scriptPath);
+
+// The command that forgets the unfinished sessions of the script's game
+// without touching any other file: vantor-check with -f and --forget.
+std::string ForgetCommand(const std::string& scriptPath);

@@ -55,6 +55,9 @@ class ScriptDirectories {
 
   const std::string& Game();
   const std::string& Mod();
+  // The mod directory once a path has been resolved against it, else empty:
+  // a fault in its text is reported only where it is used.
+  std::string ModIfUsed() const { return m_mod.value_or(""); }
 
  private:
   const xmlDoc* m_document;

@@ -9,5 +9,8 @@ struct FilePair {
   std::string destination;
 };
 
+// What a staging step does with its file.
+enum class StepMethod { move, copy };
+
 // Entries in script order.
 using FileList = std::vector<FilePair>;

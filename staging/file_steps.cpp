@@ -6,45 +6,52 @@
 namespace {
 
 // The copy of a move and a plain copy fail alike, with one message.
-bool Copied(int error, const FilePair& pair) {
+bool Copied(int error, const FilePair& named) {
   if (error == 0) return true;
-  ReportError("Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + SystemErrorSuffix(error));
+  ReportError("Failed to copy the file '" + named.source + "' to '" + named.destination + "'" +
+              SystemErrorSuffix(error));
   return false;
+}
+
+void ReportNotRemoved(const std::string& named, int error) {
+  ReportError("File '" + named + "' couldn't be removed" + SystemErrorSuffix(error));
 }
 
 // A file left behind is a mod file in the game's directory, or a duplicate
 // of one: the player must hear of it even when the launcher goes on.
-int RemoveReported(FileOps& files, const std::string& path) {
+int RemoveReported(FileOps& files, const std::string& path, const std::string& named) {
   const int error = files.Remove(path);
-  if (error != 0) ReportError("File '" + path + "' couldn't be removed" + SystemErrorSuffix(error));
+  if (error != 0) ReportNotRemoved(named, error);
   return error;
 }
 
 }  // namespace
 
+bool ReportStepFailure(int error, const FilePair& named) { return Copied(error, named); }
+
 // Every failed move is told as a failed copy, as players know it, with the
 // error that stopped it.
-bool MoveFile(FileOps& files, const FilePair& pair) {
+bool MoveFile(FileOps& files, const FilePair& pair, const FilePair& named) {
   const int renameError = files.RenameNoReplace(pair.source, pair.destination);
   if (renameError == 0) return true;
-  if (!CrossesFileSystems(renameError)) return Copied(renameError, pair);
-  if (!Copied(files.CopyForMove(pair.source, pair.destination), pair)) return false;
-  if (RemoveReported(files, pair.source) == 0) return true;
+  if (!CrossesFileSystems(renameError)) return Copied(renameError, named);
+  if (!Copied(files.CopyForMove(pair.source, pair.destination), named)) return false;
+  if (RemoveReported(files, pair.source, named.source) == 0) return true;
   // With the source still there the move could never be undone: the new
   // copy goes again, and the move fails.
-  RemoveReported(files, pair.destination);
+  RemoveReported(files, pair.destination, named.destination);
   return false;
 }
 
-bool CopyFile(FileOps& files, const FilePair& pair) {
-  return Copied(files.CopyNoReplace(pair.source, pair.destination), pair);
+bool CopyFile(FileOps& files, const FilePair& pair, const FilePair& named) {
+  return Copied(files.CopyNoReplace(pair.source, pair.destination), named);
 }
 
-bool RemoveFile(FileOps& files, const std::string& path) { return RemoveReported(files, path) == 0; }
+bool RemoveFile(FileOps& files, const std::string& path) { return RemoveReported(files, path, path) == 0; }
 
-bool RemoveCopy(FileOps& files, const std::string& path) {
+bool RemoveCopy(FileOps& files, const std::string& path, const std::string& named) {
   const int error = files.Remove(path);
   if (error == 0 || IsNoSuchFileError(error)) return true;
-  ReportError("File '" + path + "' couldn't be removed" + SystemErrorSuffix(error));
+  ReportNotRemoved(named, error);
   return false;
 }

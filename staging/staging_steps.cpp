@@ -13,37 +13,46 @@ bool GoOn(StagingWatch* watch, const StepStart& step, bool applying) {
   return !applying || !watch->StopRequested();
 }
 
+bool Take(FileOps& files, StepMethod method, const SessionStep& step) {
+  if (step.refusal != 0) return ReportStepFailure(step.refusal, step.named);
+  return method == StepMethod::move ? MoveFile(files, step.onDisk, step.named)
+                                    : CopyFile(files, step.onDisk, step.named);
+}
+
 }  // namespace
 
-bool ApplyStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
-                  StagingWatch* watch) {
-  const size_t total = moves.size() + copies.size();
-  for (size_t i = 0; i < moves.size(); ++i) {
-    if (!GoOn(watch, {StepKind::move, moves[i], i, total}, true) || !MoveFile(files, moves[i])) return false;
+bool ApplyStaging(const SessionPlan& plan, StagingProgress& progress, FileOps& files, StagingWatch* watch) {
+  const size_t total = plan.moves.size() + plan.copies.size();
+  for (size_t i = 0; i < plan.moves.size(); ++i) {
+    const SessionStep& move = plan.moves[i];
+    if (!GoOn(watch, {StepKind::move, move.named, i, total}, true) || !Take(files, StepMethod::move, move))
+      return false;
     progress.moves = static_cast<int>(i + 1);
   }
-  for (size_t j = 0; j < copies.size(); ++j) {
-    const size_t done = moves.size() + j;
-    if (!GoOn(watch, {StepKind::copy, copies[j], done, total}, true) || !CopyFile(files, copies[j])) return false;
+  for (size_t j = 0; j < plan.copies.size(); ++j) {
+    const SessionStep& copy = plan.copies[j];
+    const size_t done = plan.moves.size() + j;
+    if (!GoOn(watch, {StepKind::copy, copy.named, done, total}, true) || !Take(files, StepMethod::copy, copy))
+      return false;
     progress.copies = static_cast<int>(j + 1);
   }
   return true;
 }
 
-bool RollBackStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
-                     StagingWatch* watch) {
+bool RollBackStaging(const SessionPlan& plan, StagingProgress& progress, FileOps& files, StagingWatch* watch) {
   const size_t total = static_cast<size_t>(progress.moves + progress.copies);
   size_t done = 0;
   while (progress.copies > 0) {
-    const FilePair& copy = copies[progress.copies - 1];
-    GoOn(watch, {StepKind::removeCopy, copy, done++, total}, false);
-    if (!RemoveCopy(files, copy.destination)) return false;
+    const SessionStep& copy = plan.copies[progress.copies - 1];
+    GoOn(watch, {StepKind::removeCopy, copy.named, done++, total}, false);
+    if (!RemoveCopy(files, copy.onDisk.destination, copy.named.destination)) return false;
     --progress.copies;
   }
   while (progress.moves > 0) {
-    const FilePair back = Reversed(moves[progress.moves - 1]);
-    GoOn(watch, {StepKind::moveBack, back, done++, total}, false);
-    if (!MoveFile(files, back)) return false;
+    const SessionStep& move = plan.moves[progress.moves - 1];
+    const FilePair named = Reversed(move.named);
+    GoOn(watch, {StepKind::moveBack, named, done++, total}, false);
+    if (!MoveFile(files, Reversed(move.onDisk), named)) return false;
     --progress.moves;
   }
   return true;

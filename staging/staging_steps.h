@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/file_ops.h"
-#include "staging/file_pair.h"
+#include "staging/session_plan.h"
 #include "staging/staging_watch.h"
 
 // How many leading entries of each list have been put in place.
@@ -12,15 +12,15 @@ struct StagingProgress {
   bool Nothing() const { return moves == 0 && copies == 0; }
 };
 
-// Performs every move, then every copy, in list order, stopping at the first
-// failure, or before the next step once `watch` (which may be null) asks to
-// stop. Gives true only when every step succeeded.
-bool ApplyStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
-                  StagingWatch* watch);
+// Performs every move, then every copy, in list order, each with its on-disk
+// names, stopping at the first failure (a step the plan refuses fails as the
+// letter-case layer failed it), or before the next step once `watch` (which
+// may be null) asks to stop. Gives true only when every step succeeded.
+bool ApplyStaging(const SessionPlan& plan, StagingProgress& progress, FileOps& files, StagingWatch* watch);
 
 // Undoes the completed steps, newest first: copies are removed (one that is
-// gone already counts as removed), then moved files go back. The first undo
-// step that fails stops every further one; `progress` then says what is still
-// in place. Gives true when everything was undone.
-bool RollBackStaging(const FileList& moves, const FileList& copies, StagingProgress& progress, FileOps& files,
-                     StagingWatch* watch = nullptr);
+// gone already counts as removed), then moved files go back under the very
+// names they were taken from. The first undo step that fails stops every
+// further one; `progress` then says what is still in place. Gives true when
+// everything was undone.
+bool RollBackStaging(const SessionPlan& plan, StagingProgress& progress, FileOps& files, StagingWatch* watch = nullptr);

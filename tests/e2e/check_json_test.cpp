@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -88,25 +90,34 @@ LaunchOutcome CheckAsJson(const GameWorld& world, std::vector<std::string> args)
   return RunLauncher({.args = std::move(args), .cwd = world.Cwd(), .program = CheckPath()});
 }
 
-// Between them, the three documents hold an object of every documented kind:
-// a problem, a mode, a step with its findings, leftovers and their restoring,
-// a repaired syntax error with the texts on its line, a warning, the summary
-// with its counts and what to do.
+// A session of the usual pattern whose launcher was killed while the game
+// played, with the game's file written in other letters.
+void KilledWhilePlaying(const GameWorld& world) {
+  WriteFile(world.ModDir() + "/new", "the mod's");
+  WriteFile(world.GameDir() + "/Data/new", "the game's");
+  world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(),
+                                    FileElement("move", "game", "data/new", "mod", "new.orig") +
+                                        FileElement("copy", "mod", "NEW", "game", "data\\new")));
+  EXPECT_EQ(world.Run({.env = {{"FAKE_GAME_KILL_LAUNCHER", "1"}}}).killedBy, SIGKILL);
+  WaitUntilNoSessionRuns();
+}
+
+// Between them, the documents hold an object of every documented kind: a
+// problem, a mode, a step with its findings, unfinished sessions (one whose
+// files were moved by hand since) and a restore, a repaired syntax error
+// with the texts on its line, a warning, the summary with its counts and
+// what to do.
 TEST(CheckJson, HasExactlyTheDocumentedFieldNames) {
   const FieldNames documented = DocumentedNames();
-  GameWorld broken, leftOver, repaired;
+  GameWorld broken, leftOver, repaired, misplaced;
   broken.WriteScript("<launcherscript><modes><defaultmode>game</defaultmode></modes><files><file>");
   repaired.WriteScript(
       "<!DOCTYPE launcherscript>" +
       ScriptWithFiles(repaired.GameDir(), repaired.ModDir(),
                       "<file method=\"copy\"><src dir=\"mod\">R&D</src><dest dir=\"game\">R</dest></file>"));
-  // A killed session's: the game's file moved aside, the mod's copied in.
-  WriteFile(leftOver.ModDir() + "/new", "the mod's");
-  WriteFile(leftOver.ModDir() + "/new.orig", "the game's");
-  WriteFile(leftOver.GameDir() + "/Data/new", "the mod's");
-  leftOver.WriteScript(ScriptWithFiles(leftOver.GameDir(), leftOver.ModDir(),
-                                       FileElement("move", "game", "data/new", "mod", "new.orig") +
-                                           FileElement("copy", "mod", "NEW", "game", "data\\new")));
+  KilledWhilePlaying(leftOver);
+  KilledWhilePlaying(misplaced);
+  std::filesystem::remove(misplaced.ModDir() + "/new.orig");
 
   const LaunchOutcome problems = CheckAsJson(broken, {});
   const LaunchOutcome restored = CheckAsJson(leftOver, {"--restore"});
@@ -114,9 +125,12 @@ TEST(CheckJson, HasExactlyTheDocumentedFieldNames) {
   const FieldNames ofRestored = NamesInJson(restored.out, leftOver.Root() + "/report.json");
   const LaunchOutcome withRepairs = CheckAsJson(repaired, {});
   const FieldNames ofRepaired = NamesInJson(withRepairs.out, repaired.Root() + "/report.json");
+  const LaunchOutcome unrecognised = CheckAsJson(misplaced, {});
+  const FieldNames ofUnrecognised = NamesInJson(unrecognised.out, misplaced.Root() + "/report.json");
 
   EXPECT_TRUE(Contains(problems.out, "\"line\":")) << problems.out;
   EXPECT_TRUE(Contains(restored.out, "\"attempted\":true")) << restored.out;
+  EXPECT_TRUE(Contains(unrecognised.out, "\"state\":\"unrecognised\"")) << unrecognised.out;
   EXPECT_TRUE(Contains(restored.out, "\"kind\":\"letter-case-corrected\"")) << restored.out;
   EXPECT_TRUE(Contains(withRepairs.out, "{\"where\":\"copy 1 source\",\"line\":1,\"text\":\"R\"}")) << withRepairs.out;
   EXPECT_TRUE(Contains(withRepairs.out, "\"warnings\":[{\"kind\":\"doctype-ignored\"")) << withRepairs.out;
@@ -129,6 +143,7 @@ TEST(CheckJson, HasExactlyTheDocumentedFieldNames) {
   std::set<std::string> nested = ofRestored.nested;
   nested.insert(ofProblems.nested.begin(), ofProblems.nested.end());
   nested.insert(ofRepaired.nested.begin(), ofRepaired.nested.end());
+  nested.insert(ofUnrecognised.nested.begin(), ofUnrecognised.nested.end());
   EXPECT_EQ(nested, documented.nested);
 }
 

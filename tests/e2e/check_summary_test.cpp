@@ -4,6 +4,7 @@
 // --verbose.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -49,14 +50,10 @@ class LargeMod {
     world.WriteScript(ScriptWithFiles(world.GameDir(), world.ModDir(), "\n" + files));
   }
 
-  // The disk as a session killed after every move and `copies` copies
-  // leaves it.
-  void KilledAfter(int copies) const {
-    for (int i = 0; i < kPairs; ++i) {
-      const std::string name = "t" + std::to_string(i) + ".txt";
-      std::filesystem::rename(world.GameDir() + "/data/" + name, world.ModDir() + "/aside/" + name);
-      if (i < copies) std::filesystem::copy_file(world.ModDir() + "/files/" + name, world.GameDir() + "/data/" + name);
-    }
+  // A session whose launcher was killed while the game played.
+  void KilledWhilePlaying() const {
+    EXPECT_EQ(world.Run({.env = {{"FAKE_GAME_KILL_LAUNCHER", "1"}}}).killedBy, SIGKILL);
+    WaitUntilNoSessionRuns();
   }
 
   LaunchOutcome Check(std::vector<std::string> args = {}) const {
@@ -68,7 +65,7 @@ class LargeMod {
 
 TEST(CheckSummary, AKilledSessionOfALargeModIsSummedUpFirstAndShort) {
   LargeMod mod;
-  mod.KilledAfter(2000);
+  mod.KilledWhilePlaying();
   const LaunchOutcome check = mod.Check();
   EXPECT_EQ(check.exitCode, 1);
   const std::vector<std::string> lines = Lines(check.out);
@@ -76,15 +73,15 @@ TEST(CheckSummary, AKilledSessionOfALargeModIsSummedUpFirstAndShort) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "Script    default.xml: valid");
   EXPECT_EQ(LineStarting(lines, "Steps     "), 4u) << check.out;
-  EXPECT_TRUE(Contains(check.out, "Steps     6000 steps (3000 moves, then 3000 copies): 5000 would fail\n"))
+  EXPECT_TRUE(Contains(check.out, "Steps     6000 steps (3000 moves, then 3000 copies): 6000 would fail\n"))
       << check.out;
-  EXPECT_TRUE(Contains(check.out,
-                       "\nNot ready: a killed session's files are in place (the first 3000 moves and "
-                       "2000 copies); 5000 of 6000 steps would fail\n"))
+  EXPECT_TRUE(Contains(check.out, " was cut short with 3000 moves and 3000 copies in place\n")) << check.out;
+  EXPECT_TRUE(
+      Contains(check.out, "\nNot ready: a session of this game is not put back yet; 6000 of 6000 steps would fail\n"))
       << check.out;
   EXPECT_TRUE(Contains(check.out, "\n    vantor-check -f default.xml --restore\n")) << check.out;
-  EXPECT_TRUE(Contains(check.out, "  destination already exists: 4000\n")) << check.out;
-  EXPECT_TRUE(Contains(check.out, "    and 3997 more\n")) << check.out;
+  EXPECT_TRUE(Contains(check.out, "  destination already exists: 6000\n")) << check.out;
+  EXPECT_TRUE(Contains(check.out, "    and 5997 more\n")) << check.out;
 
   // With --verbose the same summary comes first, then every step.
   const LaunchOutcome verbose = mod.Check({"--verbose"});
@@ -92,13 +89,13 @@ TEST(CheckSummary, AKilledSessionOfALargeModIsSummedUpFirstAndShort) {
   EXPECT_GT(all.size(), 6000u);
   ASSERT_GE(all.size(), lines.size());
   EXPECT_TRUE(std::equal(lines.begin(), lines.end() - 1, all.begin())) << "the summary comes first";
-  EXPECT_TRUE(Contains(verbose.out, "  6000  copy 3000  ok")) << "every step";
+  EXPECT_TRUE(Contains(verbose.out, "  6000  copy 3000  destination already exists")) << "every step";
   EXPECT_EQ(all.back(), lines[LineStarting(lines, "Not ready: ")]) << "the verdict comes last again";
 
   const LaunchOutcome restore = mod.Check({"--restore"});
   EXPECT_EQ(restore.exitCode, 0) << restore.out;
   EXPECT_LT(Lines(restore.out).size(), kSummaryLines) << restore.out;
-  EXPECT_TRUE(Contains(restore.out, "\nRestore\n  5000 undo steps done")) << restore.out;
+  EXPECT_TRUE(Contains(restore.out, "\nRestore\n  6000 undo steps done")) << restore.out;
   EXPECT_TRUE(Contains(restore.out, "\nReady: every step would succeed")) << restore.out;
 }
 

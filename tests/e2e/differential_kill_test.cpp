@@ -175,8 +175,9 @@ KilledSession KillAndRestore(const ScenarioWorld& world, const KillMoment& momen
   return killed;
 }
 
-// False when the restore was wrong.
-bool JudgeRestore(const KilledSession& killed, const Scenario& scenario, KillTally& tally) {
+// False when the restore was wrong: every kill leaves a record of what was
+// done, or nothing done at all, so the files always come back.
+bool JudgeRestore(const KilledSession& killed, KillTally& tally) {
   ++tally.kills[killed.phase];
   if (killed.after == killed.before) {
     ++(killed.left == killed.before ? tally.untouched : tally.restored);
@@ -185,9 +186,8 @@ bool JudgeRestore(const KilledSession& killed, const Scenario& scenario, KillTal
   }
   if (killed.after == killed.left) {
     ++tally.refusals[killed.phase];
-    const bool wrong = killed.phase == Phase::game && scenario.Moves() > 0;
-    EXPECT_FALSE(wrong) << "refused what a kill during the game leaves, with a move in place";
-    return !wrong;
+    ADD_FAILURE() << "refused to restore what a kill left";
+    return false;
   }
   ADD_FAILURE() << "the restore left the files neither as before the session nor as the kill left them:\n"
                 << "against before the session: " << SameTree(killed.after, killed.before).message()
@@ -210,7 +210,7 @@ bool RestoreAfterKill(std::uint64_t seed, KillTally& tally) {
                std::to_string(moment.changes) + " changes and " + std::to_string(moment.delayMicroseconds) +
                " us; killed during " + PhaseName(killed.phase) + "\nvantor-check --restore said:\n" +
                killed.restore.out + killed.restore.err + "\nthe script:\n" + ready.world->Script());
-  return JudgeRestore(killed, ready.scenario, tally);
+  return JudgeRestore(killed, tally);
 }
 
 std::string Tallied(const std::map<Phase, int>& counts) {

@@ -7,9 +7,10 @@
 // FAKE_GAME_HOLD opens the files it lists (colon-separated) and keeps them
 // open until it ends, FAKE_GAME_LOCK makes the directories it lists read-only
 // (as a game that protects its folders might), FAKE_GAME_SLEEP_MS waits (and records "slept" once
-// done), FAKE_GAME_WAIT_FOR plays until the file it names exists (30 s at
-// most), FAKE_GAME_SIGNAL kills itself with that signal, FAKE_GAME_EXIT is its
-// exit status.
+// done), FAKE_GAME_KILL_LAUNCHER kills the launcher that started it outright
+// (SIGKILL: a crash, or a power loss that spares the game), FAKE_GAME_WAIT_FOR
+// plays until the file it names exists (30 s at most), FAKE_GAME_SIGNAL kills
+// itself with that signal, FAKE_GAME_EXIT is its exit status.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,11 @@ int main(int argc, char** argv) {
     if (chmod(path.c_str(), 0555) != 0) record << "cannot lock " << path << "\n";
   record.close();
 
+  if (!Env("FAKE_GAME_KILL_LAUNCHER").empty()) {
+    const pid_t launcher = getppid();
+    kill(launcher, SIGKILL);
+    while (getppid() == launcher) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   if (!Env("FAKE_GAME_SLEEP_MS").empty()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(Env("FAKE_GAME_SLEEP_MS").c_str())));
     std::ofstream(Env("FAKE_GAME_RECORD"), std::ios::app) << "slept\n";

@@ -1,6 +1,28 @@
 #include "tests/e2e/game_fixture.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
+
+#include "platform/held_record.h"
+
+std::vector<std::string> Records() {
+  std::vector<std::string> records;
+  for (const auto& entry : std::filesystem::directory_iterator(RecordsDirectory()))
+    if (entry.path().extension() == kRecordSuffix) records.push_back(entry.path());
+  return records;
+}
+
+void WaitUntilNoSessionRuns() {
+  for (int waited = 0; waited < 1000; ++waited) {
+    bool held = false;
+    for (const std::string& record : Records()) held = held || RecordHeld(record);
+    if (!held) return;
+    usleep(10000);
+  }
+  ADD_FAILURE() << "a session still runs";
+}
 
 GameWorld::GameWorld(const std::string& gameDirName) : m_gameDir(m_root / gameDirName) {
   std::filesystem::create_directories(Cwd());

@@ -1,10 +1,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/launcher_run.h"
 #include "tests/support/script_builder.h"
 #include "tests/support/temp_dir.h"
+
+// The session records in the test process's state directory.
+std::vector<std::string> Records();
+
+// Waits until no process of any session holds its record: the games of
+// killed launchers have ended too.
+void WaitUntilNoSessionRuns();
 
 // A scratch world for one end-to-end run: the launcher's current directory,
 // a game directory holding a copy of the fake game, and a mod directory.

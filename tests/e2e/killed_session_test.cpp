@@ -1,8 +1,8 @@
 // A launcher killed outright (SIGKILL: what a crash or a power loss amounts
-// to) at several moments of a real session leaves the mod's files behind;
-// vantor-check recognises them from the plan and the disk alone, and
-// --restore puts the game and mod directories back byte for byte. A state no
-// killed session leaves is reported and left alone.
+// to) at several moments of a real session leaves the mod's files behind,
+// and the record of its session: vantor-check finds where the session stood
+// from it, and --restore puts the game and mod directories back byte for
+// byte. Without a record, nothing is restored.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -142,11 +142,11 @@ void ExpectRecognisedAndRestored(KilledSession& session, int inPlace, const std:
   LaunchOutcome look = session.Check({"--json"});
   EXPECT_EQ(session.Snapshot(), killedState) << "a check without --restore touches nothing";
   if (inPlace == 0) {
-    EXPECT_TRUE(Contains(look.out, "\"state\":\"clean\"")) << look.out;
+    EXPECT_TRUE(Contains(look.out, "\"sessions\":[]") || Contains(look.out, "\"state\":\"untouched\"")) << look.out;
   } else {
     EXPECT_EQ(look.exitCode, 1);
-    EXPECT_TRUE(Contains(look.out, "\"state\":\"leftovers\"")) << look.out;
-    EXPECT_EQ(JsonNumber(look.out, "movesDone") + JsonNumber(look.out, "copiesDone"), inPlace) << look.out;
+    EXPECT_TRUE(Contains(look.out, "\"state\":\"in-place\"")) << look.out;
+    EXPECT_EQ(JsonNumber(look.out, "movesInPlace") + JsonNumber(look.out, "copiesInPlace"), inPlace) << look.out;
   }
 
   LaunchOutcome restore = session.Check({"--restore"});
@@ -219,15 +219,14 @@ TEST(KilledSession, RestoredAfterAKillDuringTheRollBack) {
   }
 }
 
-TEST(KilledSession, AStateNoKilledSessionLeavesIsLeftAlone) {
+TEST(KilledSession, WithoutARecordNothingIsRestored) {
   KilledSession session(nullptr);
-  // The second move done without the first: no launcher does that.
+  // The second move done by hand, as if a session had done it.
   std::filesystem::rename(session.world.ModDir() + "/movein/m.txt", session.GameData() + "/m.txt");
   const auto touched = session.Snapshot();
   LaunchOutcome restore = session.Check({"--restore"});
   EXPECT_EQ(restore.exitCode, 1);
-  EXPECT_TRUE(Contains(restore.out, "not as a killed session leaves them: nothing is touched")) << restore.out;
-  EXPECT_TRUE(Contains(restore.out, "move 2  in place")) << restore.out;
+  EXPECT_TRUE(Contains(restore.out, "Sessions  none unfinished\n")) << restore.out;
   EXPECT_FALSE(Contains(restore.out, "\nRestore\n")) << restore.out;
   EXPECT_EQ(session.Snapshot(), touched);
 }

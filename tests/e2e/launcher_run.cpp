@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,6 +80,34 @@ Account PlayerAccount() {
 
 bool DropsPrivileges(const Launch& launch) { return launch.asPlayer && geteuid() == 0; }
 
+// Where the launchers and checks this test process runs keep their session
+// records, unless a test names another place: a directory of its own, so
+// that no test meets another's records, which the player may write to.
+class TestStateHome {
+ public:
+  TestStateHome() {
+    char pattern[] = "/tmp/vantor-state-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    m_path = pattern;
+    std::filesystem::create_directory(m_path + "/vantor");
+    chmod((m_path + "/vantor").c_str(), 0700);
+    GiveToPlayer(m_path);
+  }
+  ~TestStateHome() {
+    std::error_code ignored;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+  }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+const TestStateHome& StateHome() {
+  static const TestStateHome home;
+  return home;
+}
+
 void BecomePlayer(const Account& player) {
   if (setgroups(0, nullptr) != 0 || setgid(player.gid) != 0 || setuid(player.uid) != 0) _exit(125);
 }
@@ -96,6 +125,7 @@ void BecomePlayer(const Account& player) {
     unsetenv("WAYLAND_DISPLAY");
   }
   setenv("VANTOR_DIALOG_RECORD", (dir + "/dialogs").c_str(), 1);
+  setenv("XDG_STATE_HOME", StateHome().Path().c_str(), 1);
   for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
   std::string program = !launch.program.empty() ? launch.program
                         : launch.withDisplay    ? ProbeLauncherPath()
@@ -121,6 +151,7 @@ RunningLauncher StartLauncher(const Launch& launch) {
   running.outputDir = pattern;
   running.timeoutSeconds = launch.timeoutSeconds;
   const Account player = PlayerAccount();
+  StateHome();
   // The probe records its dialogs there.
   if (DropsPrivileges(launch)) GiveToPlayer(running.outputDir);
   running.pid = fork();
@@ -165,6 +196,8 @@ void GiveToPlayer(const std::string& path) {
 }
 
 LaunchOutcome RunLauncher(const Launch& launch) { return FinishLauncher(StartLauncher(launch)); }
+
+std::string RecordsDirectory() { return StateHome().Path() + "/vantor"; }
 
 // Asks the launcher itself: with a usable display, its help is a dialog.
 bool HaveDisplay() {

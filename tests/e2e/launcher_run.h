@@ -63,6 +63,10 @@ bool HaveDisplay();
 // root.
 void GiveToPlayer(const std::string& path);
 
+// Where the runs of this test process keep their session records, unless a
+// Launch's `env` sets XDG_STATE_HOME.
+std::string RecordsDirectory();
+
 // Path of the fake game built beside the launcher.
 std::string FakeGamePath();
 // Path of the launcher as players get it.

@@ -29,7 +29,7 @@ done
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/vantor usr/bin/vantor-check usr/share/man/man1/vantor.1.gz \
-  usr/share/man/man1/vantor-check.1.gz usr/share/doc/vantor/copyright usr/share/doc/vantor/script-format.md; do
+  usr/share/man/man1/vantor-check.1.gz usr/share/doc/vantor/copyright usr/share/doc/vantor/script-format.md usr/share/doc/vantor/session-record.md; do
   [[ -e $root/$file ]] || fail "the package lacks $file"
 done
 cmp "$source/docs/script-format.md" "$root/usr/share/doc/vantor/script-format.md" ||

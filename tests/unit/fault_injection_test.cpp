@@ -67,6 +67,7 @@ class MixedWorld {
 
   const FileList& Moves() const { return m_moves; }
   const FileList& Copies() const { return m_copies; }
+  SessionPlan Plan() const { return StepsAsGiven(m_moves, m_copies); }
   size_t StepCount() const { return m_moves.size() + m_copies.size(); }
   bool IsMove(size_t step) const { return step < m_moves.size(); }
   const FilePair& Step(size_t step) const { return IsMove(step) ? m_moves[step] : m_copies[step - m_moves.size()]; }
@@ -161,11 +162,11 @@ Rehearsal Rehearse(bool acrossFileSystems) {
   Rehearsal seen;
   StagingProgress progress;
   RehearsalWatch watch(world, faults, seen);
-  const bool applied = ApplyStaging(world.Moves(), world.Copies(), progress, files, &watch);
+  const bool applied = ApplyStaging(world.Plan(), progress, files, &watch);
   EXPECT_TRUE(applied) << "a clean session failed after " << files.Calls().size() << " file operations";
   seen.treeBeforeStep.push_back(world.Snapshot());
   const size_t applyCalls = files.Calls().size();
-  RollBackStaging(world.Moves(), world.Copies(), progress, files);
+  RollBackStaging(world.Plan(), progress, files);
   EXPECT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.front()));
   for (size_t step = 0; step < world.StepCount(); ++step) {
     const auto firstKind = world.IsMove(step) ? FileOpCall::Kind::rename : FileOpCall::Kind::remove;
@@ -270,7 +271,7 @@ void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, cons
   const TreeSnapshot& before = seen.treeBeforeStep.front();
   StagingProgress progress;
 
-  const bool complete = ApplyStaging(world.Moves(), world.Copies(), progress, files, nullptr);
+  const bool complete = ApplyStaging(world.Plan(), progress, files, nullptr);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
   if (fault.route == MoveRoute::copyWorks) {
     EXPECT_TRUE(complete);
@@ -286,7 +287,7 @@ void ExpectApplyFaultUndone(const MixedWorld& world, const Rehearsal& seen, cons
   }
   const std::vector<std::string> stagingErrors = log.Errors();
 
-  RollBackStaging(world.Moves(), world.Copies(), progress, files);
+  RollBackStaging(world.Plan(), progress, files);
   EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
   EXPECT_TRUE(SameTree(world.Snapshot(), before));
   EXPECT_EQ(log.Errors(), stagingErrors);
@@ -299,10 +300,10 @@ void ExpectUndoFaultStopsTheRollBack(const MixedWorld& world, const Rehearsal& s
   for (const auto& [number, error] : failing) faults.FailOperation(number, error);
   const LogCapture log;
   StagingProgress progress;
-  ASSERT_TRUE(ApplyStaging(world.Moves(), world.Copies(), progress, files, nullptr));
+  ASSERT_TRUE(ApplyStaging(world.Plan(), progress, files, nullptr));
   ASSERT_TRUE(SameTree(world.Snapshot(), seen.treeBeforeStep.back()));
 
-  RollBackStaging(world.Moves(), world.Copies(), progress, files);
+  RollBackStaging(world.Plan(), progress, files);
   ExpectFaultsHitTheirStep(world, fault, failing, files.Calls());
   if (!world.IsMove(fault.step) && fault.error.number == ENOENT && fault.route == MoveRoute::direct) {
     // A copy whose removal finds it gone counts as removed (here the fault

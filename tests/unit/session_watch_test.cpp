@@ -230,11 +230,11 @@ TEST_F(WatchedPass, ApplyStagingStopsWhereCancelWasClicked) {
   timing.delay = 0ms;
   timing.refresh = 0ms;
   SessionWatch watch(m_signals, std::make_unique<RecordingDisplay>(m_shown, m_calls, 3), timing);
-  const FileList copies(m_pairs.begin(), m_pairs.end());
+  const SessionPlan plan = StepsAsGiven({}, FileList(m_pairs.begin(), m_pairs.end()));
   StagingProgress progress;
-  EXPECT_FALSE(watch.ApplyingEnded(ApplyStaging({}, copies, progress, SystemFileOps(), &watch)));
+  EXPECT_FALSE(watch.ApplyingEnded(ApplyStaging(plan, progress, SystemFileOps(), &watch)));
   EXPECT_EQ(progress.copies, 2);
-  EXPECT_TRUE(RollBackStaging({}, copies, progress, SystemFileOps(), &watch));
+  EXPECT_TRUE(RollBackStaging(plan, progress, SystemFileOps(), &watch));
   EXPECT_TRUE(EntryNames(m_dir / "game").empty());
 }
 

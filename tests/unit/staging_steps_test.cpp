@@ -73,9 +73,11 @@ class StopAfter : public StagingWatch {
 class StagingStepsTest : public ::testing::Test {
  protected:
   bool Apply(const FileList& moves, const FileList& copies) {
-    return ApplyStaging(moves, copies, progress, files, nullptr);
+    return ApplyStaging(StepsAsGiven(moves, copies), progress, files, nullptr);
   }
-  void RollBack(const FileList& moves, const FileList& copies) { RollBackStaging(moves, copies, progress, files); }
+  void RollBack(const FileList& moves, const FileList& copies) {
+    RollBackStaging(StepsAsGiven(moves, copies), progress, files);
+  }
 
   StagingTree tree;
   LogCapture log;
@@ -269,10 +271,12 @@ TEST(StagingSteps, StopRequestedEndsApplyingBeforeTheNextStep) {
     StopAfter watch(test.stepsBeforeStop);
     StagingProgress progress;
 
-    EXPECT_EQ(ApplyStaging(moves, copies, progress, SystemFileOps(), &watch), test.result);
+    const SessionPlan plan = StepsAsGiven(moves, copies);
+
+    EXPECT_EQ(ApplyStaging(plan, progress, SystemFileOps(), &watch), test.result);
     EXPECT_EQ(Counts(progress), test.counts);
     EXPECT_TRUE(log.Errors().empty());
-    RollBackStaging(moves, copies, progress, SystemFileOps());
+    RollBackStaging(plan, progress, SystemFileOps());
     EXPECT_TRUE(SameTree(tree.Snapshot(), before));
   }
 }
@@ -295,9 +299,10 @@ TEST(StagingSteps, AnySingleFailureWhileApplyingIsUndoneCompletely) {
       StagingProgress progress;
 
       const bool renameCrossing = error == EXDEV && failing <= 2;
-      EXPECT_EQ(ApplyStaging(moves, copies, progress, files, nullptr), renameCrossing);
+      const SessionPlan plan = StepsAsGiven(moves, copies);
+      EXPECT_EQ(ApplyStaging(plan, progress, files, nullptr), renameCrossing);
       EXPECT_EQ(log.Errors().empty(), renameCrossing);
-      EXPECT_TRUE(RollBackStaging(moves, copies, progress, files));
+      EXPECT_TRUE(RollBackStaging(plan, progress, files));
       EXPECT_EQ(Counts(progress), std::make_pair(0, 0));
       EXPECT_TRUE(SameTree(tree.Snapshot(), before));
     }

@@ -31,6 +31,7 @@ $name/example/mods/HDTextures/data/textures.txt
 $name/licences/libxml2.txt
 $name/licences/mingw-w64.txt
 $name/script-format.txt
+$name/session-record.txt
 $name/vantor-check.exe
 $name/vantor.exe"
 listed=$(python3 -c 'import sys, zipfile

@@ -319,18 +319,27 @@ int RunCheck(const std::string& directory, const std::string& arguments) {
 
 // Ended by force while the game plays (Task Manager's End task), the
 // launcher leaves the mod in place, with a copy's temporary file as a copy
-// cut short would; vantor-check.exe puts the folder back exactly.
+// cut short would. While the game plays on, the session runs: nothing is
+// restored. Once it has ended, vantor-check.exe puts the folder back
+// exactly, and leaves a player's file that only looks like a temporary one.
 TEST_F(Session, VantorCheckPutsBackWhatASessionEndedByForceLeft) {
   VantorRun running = Run("");
-  running.env[L"VANTOR_GAME_SLEEP_MS"] = "1500";
+  running.env[L"VANTOR_GAME_SLEEP_MS"] = "3000";
+  WriteFileText(Game(".vantor-copy-4242-1"), "the player's own");
+  m_before = Snapshot(m_dir.Path());
+  DWORD launcher = 0;
   {
     VantorProcess vantor(running);
     ASSERT_TRUE(vantor.Started());
+    launcher = vantor.ProcessId();
     ASSERT_EQ(AwaitFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
-  }             // terminated here, the game still playing
-  Sleep(2000);  // the game ends on its own
+  }  // terminated here, the game still playing
+  const Tree left = Snapshot(m_dir.Path());
+  EXPECT_EQ(RunCheck(m_dir.Path(), " -f default.xml --restore"), 1) << "the game still plays";
+  EXPECT_EQ(Snapshot(m_dir.Path()), left);
+  Sleep(3500);  // the game ends on its own
   DeleteFileW(WideFromUtf8(Record()).c_str());
-  WriteFileText(Game(".vantor-copy-4242-1"), "mod con");
+  WriteFileText(Game(".vantor-copy-" + std::to_string(launcher) + "-1"), "mod con");
   EXPECT_NE(Snapshot(m_dir.Path()), m_before);
 
   EXPECT_EQ(RunCheck(m_dir.Path(), " -f default.xml --restore"), 0);

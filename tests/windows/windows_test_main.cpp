@@ -4,7 +4,9 @@
 #include <objbase.h>
 #include <wx/init.h>
 
+#include "platform/wide_text_windows.h"
 #include "script/xml_library.h"
+#include "tests/windows/windows_files.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
   InitXmlLibrary();
   // Shortcuts are read through COM, which the launcher initialises at start.
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The session records of the launchers a test starts are its own: no test
+  // meets another's.
+  const TempFolder state;
+  SetEnvironmentVariableW(L"LOCALAPPDATA", WideFromUtf8(state.Path()).c_str());
   const int result = RUN_ALL_TESTS();
   CoUninitialize();
   ShutdownXmlLibrary();

@@ -1,0 +1,172 @@
+#include "staging/session_plan.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/file_ops.h"
+#include "platform/long_names.h"
+#include "platform/path_syntax.h"
+#include "staging/case_insensitive_file_ops.h"
+#include "staging/session_model.h"
+
+namespace {
+
+std::string ParentOf(const std::string& path) {
+  const std::string trimmed = WithoutTrailingSeparators(path);
+  const size_t separator = trimmed.rfind(kPathSeparator);
+  if (separator == std::string::npos) return trimmed;
+  return separator == 0 ? trimmed.substr(0, 1) : trimmed.substr(0, separator);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::string trimmed = WithoutTrailingSeparators(path);
+  return trimmed.substr(trimmed.rfind(kPathSeparator) + 1);
+}
+
+// The disk as the steps planned so far leave it, for the names of the next:
+// what a directory the session moves holds is read where it stood before.
+class PlannedDisk : public DiskView {
+ public:
+  PlannedDisk(const SessionModel& model, DiskView& disk) : m_model(model), m_disk(disk) {}
+
+  std::vector<std::string> EntryNames(const std::string& directory) override {
+    const std::string origin = m_model.OriginOf(directory);
+    if (origin.empty()) return {};
+    std::vector<std::string> names = m_disk.EntryNames(origin);
+    m_model.ForEachChild(directory, [&names](const std::string& name, const Occupant& occupant) {
+      const auto listed = std::find(names.begin(), names.end(), name);
+      const bool present = occupant.kind != Occupant::Kind::absent && occupant.kind != Occupant::Kind::unknown;
+      if (present && listed == names.end()) names.push_back(name);
+      if (!present && listed != names.end()) names.erase(listed);
+    });
+    return names;
+  }
+  bool Exists(const std::string& path) override { return Facts(path).exists; }
+  EntryFacts Facts(const std::string& path) override {
+    const Occupant occupant = m_model.At(path);
+    if (occupant.kind == Occupant::Kind::absent) return {};
+    if (occupant.kind == Occupant::Kind::unknown || occupant.kind == Occupant::Kind::entry)
+      return m_disk.Facts(m_model.OriginOf(path));
+    EntryFacts copy;
+    copy.exists = copy.regular = true;
+    return copy;
+  }
+
+ private:
+  const SessionModel& m_model;
+  DiskView& m_disk;
+};
+
+// The target of the letter-case layer while a session is planned: it takes
+// no step, but notes the names the layer hands on, looks at what stands at
+// them, and follows the step in the model.
+class StepPlanner : public FileOps {
+ public:
+  StepPlanner(SessionModel& model, DiskNameCache& names, std::vector<PathBefore>& before)
+      : m_model(model), m_names(names), m_before(before) {}
+
+  void Begin(SessionStep& step) { m_step = &step; }
+
+  int RenameNoReplace(const std::string& from, const std::string& to) override {
+    m_step->onDisk = {from, to};
+    const Occupant source = Known(from);
+    Known(to);
+    const std::uint64_t sourceVolume = VolumeOf(source, from), destinationVolume = VolumeOf(ParentOf(to));
+    // A volume that cannot be read is where the step fails anyway.
+    m_step->acrossFileSystems = sourceVolume != 0 && destinationVolume != 0 && sourceVolume != destinationVolume;
+    if (source.identity.kind == FileIdentity::Kind::directory) m_volumes.clear();
+    m_model.Move(from, to, m_step->acrossFileSystems, true);
+    return 0;
+  }
+  int CopyNoReplace(const std::string& from, const std::string& to) override {
+    m_step->onDisk = {from, to};
+    Known(to);
+    m_model.Put(to, {Occupant::Kind::sessionCopy, {}, "", false});
+    return 0;
+  }
+  // A rename that cannot fail needs no copy; nothing is removed while planning.
+  int CopyForMove(const std::string& from, const std::string& to) override { return RenameNoReplace(from, to); }
+  int Remove(const std::string&) override { return 0; }
+
+ private:
+  // What stands at `path` now; where the steps so far do not tell, what
+  // stands there on disk, which is what stood there before the session.
+  Occupant Known(const std::string& path) {
+    Occupant occupant = m_model.At(path);
+    if (occupant.kind != Occupant::Kind::unknown) return occupant;
+    const std::string origin = m_model.OriginOf(path);
+    const FileIdentity identity = ExistsOnDisk(path, origin) ? IdentityOf(origin) : FileIdentity();
+    m_before.push_back({origin, identity});
+    occupant = Occupant::Before(origin, identity);
+    m_model.Learn(path, occupant);
+    return occupant;
+  }
+
+  // Where the disk's names are read per directory (Linux), the listing the
+  // plan read answers for most paths without asking the disk again.
+  bool ExistsOnDisk(const std::string& path, const std::string& origin) {
+    if (FileSystemMatchesNames()) return m_names.Exists(origin);
+    const Listing& listing = m_names.Entries(ParentOf(path));
+    return listing.find(NameOf(path)) != listing.end();
+  }
+
+  // The file system of the directory at `directory`, asked once per
+  // directory while no directory has moved.
+  std::uint64_t VolumeOf(const std::string& directory) {
+    const auto known = m_volumes.find(directory);
+    if (known != m_volumes.end()) return known->second;
+    const std::uint64_t volume = IdentityOf(m_model.OriginOf(directory)).volume;
+    m_volumes.emplace(directory, volume);
+    return volume;
+  }
+  std::uint64_t VolumeOf(const Occupant& occupant, const std::string& path) {
+    return occupant.kind == Occupant::Kind::entry ? occupant.identity.volume : VolumeOf(ParentOf(path));
+  }
+
+  SessionModel& m_model;
+  DiskNameCache& m_names;
+  std::vector<PathBefore>& m_before;
+  SessionStep* m_step = nullptr;
+  std::unordered_map<std::string, std::uint64_t> m_volumes;
+};
+
+// Plans each step of `list` with `take`, the layer's operation for it;
+// false once the layer refuses one.
+template <typename Take>
+bool PlanSteps(const FileList& list, std::vector<SessionStep>& steps, StepPlanner& planner, Take take) {
+  for (const FilePair& pair : list) {
+    steps.push_back({pair, pair, 0, false});
+    planner.Begin(steps.back());
+    steps.back().refusal = take(pair);
+    if (steps.back().refusal != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SessionPlan PlanSession(const FileList& moves, const FileList& copies, DiskNameCache& names) {
+  SessionPlan plan;
+  SessionModel model;
+  DiskView& disk = names.View();
+  PlannedDisk planned(model, disk);
+  names.ReadThrough(planned);
+  StepPlanner planner(model, names, plan.before);
+  CaseInsensitiveFileOps layer(planner, names);
+  const bool movesPlanned = PlanSteps(moves, plan.moves, planner, [&layer](const FilePair& pair) {
+    return layer.RenameNoReplace(pair.source, pair.destination);
+  });
+  if (movesPlanned)
+    PlanSteps(copies, plan.copies, planner,
+              [&layer](const FilePair& pair) { return layer.CopyNoReplace(pair.source, pair.destination); });
+  // From here on names are read from the disk itself, as the steps leave it.
+  names.ReadThrough(disk);
+  return plan;
+}
+
+SessionPlan StepsAsGiven(const FileList& moves, const FileList& copies) {
+  SessionPlan plan;
+  for (const FilePair& pair : moves) plan.moves.push_back({pair, pair, 0, false});
+  for (const FilePair& pair : copies) plan.copies.push_back({pair, pair, 0, false});
+  return plan;
+}
