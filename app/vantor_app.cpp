@@ -88,9 +88,12 @@ int VantorApp::OnRun() {
   SessionSignals signals;
   ScriptDirectories& directories = *m_directories;
   BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
-  const SessionPlan plan = PlanSession(m_moves, m_copies, m_diskNames);
+  SessionRecord record = RecordOfThisSession();
+  // The plan's pairs move into the session's steps.
+  record.plan = PlanSession(std::move(m_moves), std::move(m_copies), m_diskNames);
   // Nothing is touched that the record could not put back.
-  if (!WriteSessionRecord(plan)) return -1;
+  if (!WriteSessionRecord(record)) return -1;
+  const SessionPlan& plan = record.plan;
   StagingProgress progress;
   SessionWatch watch(signals, m_console);
   SessionEnd end;
@@ -112,7 +115,7 @@ void VantorApp::RemoveSessionRecord() {
     ReportError("File '" + path + "' couldn't be removed" + SystemErrorSuffix(error));
 }
 
-bool VantorApp::WriteSessionRecord(const SessionPlan& plan) {
+SessionRecord VantorApp::RecordOfThisSession() {
   SessionRecord record;
   record.script = m_scriptPath;
   record.mode = m_mode;
@@ -121,7 +124,10 @@ bool VantorApp::WriteSessionRecord(const SessionPlan& plan) {
   record.modDirectory = m_directories->ModIfUsed();
   record.started = StartTime();
   record.launcher = OwnProcessId();
-  record.plan = plan;
+  return record;
+}
+
+bool VantorApp::WriteSessionRecord(const SessionRecord& record) {
   const std::string path = NewRecordPath(m_stateDirectory, m_gameKey, record.started, record.launcher);
   const int error = m_record.Write(path, RecordText(record));
   if (error == 0) return true;

@@ -14,7 +14,7 @@
 #include "script/script_document.h"
 #include "script/script_paths.h"
 #include "staging/file_pair.h"
-#include "staging/session_plan.h"
+#include "staging/session_record.h"
 
 // The launcher: a toolkit application that opens no window of its own. Its
 // whole work happens in OnInit (options, script, mode) and OnRun (staging,
@@ -42,9 +42,11 @@ class VantorApp : public wxApp {
   // Stops start-up where a session of this game runs, or one was cut short
   // and is not put back yet.
   bool NoOtherSession();
+  // What the session's record says of the run, its plan still empty.
+  SessionRecord RecordOfThisSession();
   // Writes down the session before its first step; false, reported, when
   // it cannot.
-  bool WriteSessionRecord(const SessionPlan& plan);
+  bool WriteSessionRecord(const SessionRecord& record);
   void RemoveSessionRecord();
   // `end` with the script and the directory a restore has to name.
   SessionEnd WithWhereToRestore(SessionEnd end) const;

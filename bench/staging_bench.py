@@ -25,6 +25,7 @@ import argparse
 import difflib
 import filecmp
 import os
+import re
 import shlex
 import shutil
 import statistics
@@ -250,10 +251,17 @@ def prepare_session(scratch, files, sets=None):
     return Session(files, work, root, roots, bench_plan.tree_listing(roots))
 
 
+# Where the launchers the bench starts keep their session records: in the
+# scratch directory, not in the user's own state directory.
+STATE_HOME = None
+
+
 def headless_env():
     env = dict(os.environ)
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
+    if STATE_HOME:
+        env["XDG_STATE_HOME"] = STATE_HOME
     return env
 
 
@@ -374,6 +382,58 @@ def bench_plan_and_check(args, programs, session, runner, problems):
     return result
 
 
+def run_record_tool(programs, script, cwd, state, runner, problems):
+    """The record tool's figures: the session worked out, the record's text,
+    and its write with both flushes, in seconds; its size in bytes."""
+    os.makedirs(state, exist_ok=True)
+    run = runner.run([programs.record_tool, script, state, "9"], cwd=cwd)
+    found = re.search(r"record (\d+) bytes; session ([\d.]+) s, text ([\d.]+) s, write and flush ([\d.]+) s",
+                      run.stdout)
+    if run.status != 0 or not found:
+        problems.add("the record tool failed: " + run.stderr.strip()[:500])
+        return None
+    return {"bytes": int(found.group(1)), "session": float(found.group(2)), "text": float(found.group(3)),
+            "write": float(found.group(4))}
+
+
+def bench_record(programs, session, runner, problems, session_seconds):
+    """What the session's record costs: working the session out (every
+    step's names on disk, what stood at each path), its text, its write with
+    the file's and the directory's flush; beside the whole session."""
+    print("\n  -- the session's record")
+    record = run_record_tool(programs, session.path("script.xml"), session.root, os.path.join(runner.scratch, "state"),
+                             runner, problems)
+    if record is None:
+        return None
+    record["share"] = ratio(record["text"] + record["write"], session_seconds) if session_seconds else 0
+    print("  %d bytes; session worked out %.1f ms, text %.1f ms, write and flush %.1f ms: %.1f %% of the session"
+          % (record["bytes"], record["session"] * 1e3, record["text"] * 1e3, record["write"] * 1e3,
+             100 * record["share"]))
+    return record
+
+
+def bench_small_record(programs, runner, problems):
+    """The record of the bundled example's three steps, written to the
+    scratch file system and to the system's temporary directory (a disk, as a
+    player's home is), where its flushes cost what a disk asks."""
+    example = os.path.join(runner.scratch, "example")
+    shutil.copytree(os.path.join(BENCH_DIR, "..", "examples"), example)
+    try:
+        print("\n== 6. The record of a three-step session (the bundled example)")
+        results = {}
+        with tempfile.TemporaryDirectory(prefix="vantor-bench-state-") as disk_state:
+            for label, state in (("scratch", os.path.join(runner.scratch, "state")), ("temporary directory", disk_state)):
+                record = run_record_tool(programs, "hd-textures.xml", example, state, runner, problems)
+                if record is None:
+                    continue
+                results[label] = record
+                print("  in the %s: %d bytes; text %.3f ms, write and flush %.3f ms"
+                      % (label, record["bytes"], record["text"] * 1e3, record["write"] * 1e3))
+        return results
+    finally:
+        shutil.rmtree(example, ignore_errors=True)
+
+
 def bench_size(args, programs, files, runner, problems, with_parts):
     print("\n== %s. %d files: sessions, the plan and the check" % ("3" if with_parts else "4", files))
     session = prepare_session(runner.scratch, files)
@@ -381,6 +441,8 @@ def bench_size(args, programs, files, runner, problems, with_parts):
         result = {"files": files, "session": bench_sessions(args, programs, session, runner, problems)}
         if with_parts:
             result["parts"] = bench_session_parts(args, programs, session, runner, problems)
+            result["record"] = bench_record(programs, session, runner, problems,
+                                            result["session"]["vantor"] if result["session"] else None)
         result["plan"] = bench_plan_and_check(args, programs, session, runner, problems)
         return result
     finally:
@@ -407,6 +469,7 @@ class Programs:
     vantor: str
     check: str
     plan_tool: str
+    record_tool: str
     file_tool: str
     spawner: str
     dtd: str
@@ -430,6 +493,7 @@ def parse_args():
 
 def find_programs(build):
     names = {"vantor": "vantor", "check": "vantor-check", "plan_tool": "bench/vantor_plan_tool",
+             "record_tool": "bench/vantor_record_tool",
              "file_tool": "bench/vantor_file_tool", "spawner": "bench/vantor_bench_spawn"}
     found = {key: os.path.join(build, name) for key, name in names.items()}
     for path in found.values():
@@ -491,6 +555,9 @@ def print_goals(args, copy, sizes, one_directory):
              ratio(per_file[1], per_file[0]), 1.2)
         goal("session peak RSS at %d files / xmllint's on the script" % sizes[1]["files"],
              ratio(sizes[1]["session"]["rss"], sizes[1]["plan"]["rss"]["xmllint"]), 1.5)
+    if first.get("record"):
+        goal("record of %d files (text, write, flushes) / the session" % first["files"], first["record"]["share"],
+             0.05)
     if one_directory and one_directory["session"] and sizes[0]["session"]:
         goal("session per file: %d in one directory / %d spread" % (one_directory["files"], sizes[0]["files"]),
              ratio(one_directory["session"]["vantor"] / one_directory["files"],
@@ -511,6 +578,8 @@ def main():
     scratch = tempfile.mkdtemp(prefix="vantor-bench-", dir=args.scratch)
     problems = Problems()
     runner = Runner(programs.spawner, scratch)
+    global STATE_HOME
+    STATE_HOME = os.path.join(scratch, "state-home")
     try:
         print_header(args, scratch)
         copy = bench_copy(args, programs.file_tool, runner, problems)
@@ -519,6 +588,7 @@ def main():
         if args.large_files > 0:
             sizes.append(bench_size(args, programs, args.large_files, runner, problems, with_parts=False))
         one_directory = bench_one_directory(args, programs, runner, problems) if args.one_directory > 0 else None
+        bench_small_record(programs, runner, problems)
         print_summary(args, copy, move)
         print_goals(args, copy, sizes, one_directory)
     finally:

@@ -43,6 +43,3 @@ DiskView& RealDisk();
 // create and remove entries in it), run it.
 enum class Permission { read, write, run };
 bool Permits(const std::string& path, Permission permission);
-
-// True when both are regular files with the same bytes.
-bool SameFileContent(const std::string& first, const std::string& second);

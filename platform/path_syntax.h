@@ -58,3 +58,5 @@ extern const char kPathSeparator;
 // their keys are equal, and what lies below a directory has a key that
 // starts with the directory's key and kPathSeparator.
 std::string EntryKey(const std::string& path);
+// Whether EntryKey(path) is `path` itself, as for most paths on Linux.
+bool EntryKeyIsPath(const std::string& path);

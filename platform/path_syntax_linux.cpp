@@ -49,3 +49,5 @@ bool IsInsideDirectory(const std::string& path, const std::string& directory) {
 const char kPathSeparator = '/';
 
 std::string EntryKey(const std::string& path) { return WithoutTrailingSeparators(path); }
+
+bool EntryKeyIsPath(const std::string& path) { return path.size() <= 1 || path.back() != '/'; }

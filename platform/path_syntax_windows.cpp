@@ -112,3 +112,5 @@ std::string EntryKey(const std::string& path) {
   }
   return key;
 }
+
+bool EntryKeyIsPath(const std::string&) { return false; }

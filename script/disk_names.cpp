@@ -227,8 +227,6 @@ bool OnDiskPathInKnownDirectory(const std::string& written, const std::string& n
   return true;
 }
 
-std::string CaseBlindEntryKey(const std::string& path) { return FoldedAscii(WithoutTrailingSeparators(path)); }
-
 void UseOnDiskNames(std::vector<std::string>& components, DiskNameCache& names) {
   if (components.empty()) return;
   std::string last = std::move(components.back());

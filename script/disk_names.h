@@ -110,11 +110,6 @@ inline std::string DirectoryKey(const std::vector<std::string>& components) {
   return DirectoryKey(components, components.size());
 }
 
-// The entry an absolute path names, as the launcher's letter-case layer finds
-// it: ASCII letters in lower case, and a directory written with a separator
-// after it the same entry as without.
-std::string CaseBlindEntryKey(const std::string& path);
-
 // Gives the components of an absolute path (root first, no empty, "." or ".."
 // components) the names they have on disk. A component that exists as written
 // is kept; one that does not is replaced by the single entry of its directory

@@ -16,6 +16,14 @@ std::string ParentKey(const std::string& key) {
   return separator == std::string::npos || separator == 0 ? std::string() : key.substr(0, separator);
 }
 
+// EntryKey(path), without a copy where that is `path` itself; else made in
+// `storage`.
+const std::string& KeyOf(const std::string& path, std::string& storage) {
+  if (EntryKeyIsPath(path)) return path;
+  storage = EntryKey(path);
+  return storage;
+}
+
 bool IsBelow(const std::string& key, const std::string& directory) {
   return key.size() > directory.size() && key[directory.size()] == kPathSeparator &&
          key.compare(0, directory.size(), directory) == 0;
@@ -28,12 +36,11 @@ Occupant Occupant::Before(const std::string& path, const FileIdentity& identity)
   return {Kind::entry, identity, WithoutTrailingSeparators(path), false};
 }
 
+// Where nothing is above `key`, the nearest occupant is its own: `at` is
+// left as it is.
 const Occupant* SessionModel::Nearest(const std::string& key, std::string& at) const {
   const auto own = m_at.find(key);
-  if (own != m_at.end()) {
-    at = key;
-    return &own->second;
-  }
+  if (own != m_at.end()) return &own->second;
   if (m_containers.empty()) return nullptr;
   for (std::string above = ParentKey(key); !above.empty(); above = ParentKey(above)) {
     if (m_containers.count(above) == 0) continue;
@@ -43,20 +50,22 @@ const Occupant* SessionModel::Nearest(const std::string& key, std::string& at) c
   return nullptr;
 }
 
-Occupant SessionModel::At(const std::string& path) const {
-  const std::string key = EntryKey(path);
-  std::string at;
+const Occupant& SessionModel::At(const std::string& path) const {
+  static const Occupant kUnknown, kAbsent = Occupant::Absent();
+  std::string storage;
+  const std::string& key = KeyOf(path, storage);
+  std::string at = key;
   const Occupant* nearest = Nearest(key, at);
-  if (nearest == nullptr) return {};
+  if (nearest == nullptr) return kUnknown;
   if (at == key) return *nearest;
   // What a directory holds is known only where it was put or looked at.
-  return HoldsOthers(*nearest) ? Occupant{} : Occupant::Absent();
+  return HoldsOthers(*nearest) ? kUnknown : kAbsent;
 }
 
 std::string SessionModel::OriginOf(const std::string& path) const {
   const std::string trimmed = WithoutTrailingSeparators(path);
   const std::string key = EntryKey(trimmed);
-  std::string at;
+  std::string at = key;
   const Occupant* nearest = Nearest(key, at);
   if (nearest == nullptr) return trimmed;
   if (nearest->kind != Occupant::Kind::entry) return "";
@@ -70,8 +79,8 @@ void SessionModel::Set(const std::string& key, Occupant occupant) {
     m_containers.insert(key);
   else
     m_containers.erase(key);
+  if (m_tracksChanges) m_changed.push_back(key);
   m_at[key] = std::move(occupant);
-  m_changed.push_back(key);
 }
 
 std::vector<std::pair<std::string, Occupant>> SessionModel::TakeBelow(const std::string& key) {
@@ -84,7 +93,7 @@ std::vector<std::pair<std::string, Occupant>> SessionModel::TakeBelow(const std:
     }
     below.emplace_back(entry->first.substr(key.size()), std::move(entry->second));
     m_containers.erase(entry->first);
-    m_changed.push_back(entry->first);
+    if (m_tracksChanges) m_changed.push_back(entry->first);
     entry = m_at.erase(entry);
   }
   m_changedBelow = true;
@@ -94,16 +103,19 @@ std::vector<std::pair<std::string, Occupant>> SessionModel::TakeBelow(const std:
 void SessionModel::Put(const std::string& path, Occupant occupant) {
   m_changed.clear();
   m_changedBelow = false;
-  const std::string key = EntryKey(path);
+  std::string storage;
+  const std::string& key = KeyOf(path, storage);
   TakeBelow(key);
   Set(key, std::move(occupant));
 }
 
-void SessionModel::Move(const std::string& from, const std::string& to, bool acrossFileSystems, bool pristine) {
+void SessionModel::Move(const std::string& from, const std::string& to, bool acrossFileSystems, bool pristine,
+                        const Occupant* found) {
   m_changed.clear();
   m_changedBelow = false;
-  const std::string fromKey = EntryKey(from), toKey = EntryKey(to);
-  Occupant moving = At(from);
+  std::string fromStorage, toStorage;
+  const std::string &fromKey = KeyOf(from, fromStorage), &toKey = KeyOf(to, toStorage);
+  Occupant moving = found ? *found : At(from);  // a copy: `from` is set to nothing below
   if (acrossFileSystems && (moving.kind == Occupant::Kind::entry || moving.kind == Occupant::Kind::movedCopy)) {
     moving.kind = Occupant::Kind::movedCopy;
     moving.pristine = pristine;
@@ -127,7 +139,8 @@ void SessionModel::ForEachChild(const std::string& directory,
 }
 
 void SessionModel::Learn(const std::string& path, Occupant occupant) {
-  const std::string key = EntryKey(path);
+  std::string storage;
+  const std::string& key = KeyOf(path, storage);
   if (HoldsOthers(occupant)) m_containers.insert(key);
   m_at[key] = std::move(occupant);
 }

@@ -36,9 +36,12 @@ struct Occupant {
 // along. Paths are told apart as the file system tells them (EntryKey).
 class SessionModel {
  public:
+  // With `tracksChanges`, Changed() tells what each change touched.
+  explicit SessionModel(bool tracksChanges = false) : m_tracksChanges(tracksChanges) {}
+
   // What stands at `path`: what was put there, else nothing below what holds
-  // nothing or below a file, else unknown.
-  Occupant At(const std::string& path) const;
+  // nothing or below a file, else unknown. Valid until the next change.
+  const Occupant& At(const std::string& path) const;
 
   // Where what stands at `path` stood before the session: its own origin,
   // or its directory's origin and the rest of the path, or `path` itself
@@ -56,11 +59,14 @@ class SessionModel {
   // Puts `occupant` at `path`; what lay below it is gone.
   void Put(const std::string& path, Occupant occupant);
 
-  // Moves what stands at `from` to `to`, with all below it; across file
-  // systems it arrives as a copy (pristine when the game has not run yet).
-  void Move(const std::string& from, const std::string& to, bool acrossFileSystems, bool pristine);
+  // Moves what stands at `from` (or `found` there, where the caller has just
+  // looked) to `to`, with all below it; across file systems it arrives as a
+  // copy (pristine when the game has not run yet).
+  void Move(const std::string& from, const std::string& to, bool acrossFileSystems, bool pristine,
+            const Occupant* found = nullptr);
 
-  // The keys (EntryKey) whose occupant the last Put or Move changed, and
+  // With change tracking: the keys (EntryKey) whose occupant the last Put or
+  // Move changed, and
   // whether what lies below one of them changed too, which keys below it
   // without an occupant of their own then see.
   const std::vector<std::string>& Changed() const { return m_changed; }
@@ -81,6 +87,7 @@ class SessionModel {
   // links, and what holds nothing. While there is none, a path without an
   // occupant of its own needs no look above it.
   std::unordered_set<std::string> m_containers;
+  bool m_tracksChanges;
   std::vector<std::string> m_changed;
   bool m_changedBelow = false;
 };

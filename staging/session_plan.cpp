@@ -69,18 +69,18 @@ class StepPlanner : public FileOps {
 
   int RenameNoReplace(const std::string& from, const std::string& to) override {
     m_step->onDisk = {from, to};
-    const Occupant source = Known(from);
-    Known(to);
-    const std::uint64_t sourceVolume = VolumeOf(source, from), destinationVolume = VolumeOf(ParentOf(to));
+    const Occupant source = Source(from);
+    NoteWhatStands(to);
+    const std::uint64_t sourceVolume = VolumeOf(source, from), destinationVolume = VolumeOfDirectoryOf(to);
     // A volume that cannot be read is where the step fails anyway.
     m_step->acrossFileSystems = sourceVolume != 0 && destinationVolume != 0 && sourceVolume != destinationVolume;
-    if (source.identity.kind == FileIdentity::Kind::directory) m_volumes.clear();
-    m_model.Move(from, to, m_step->acrossFileSystems, true);
+    if (source.identity.kind != FileIdentity::Kind::file) m_directories.clear();
+    m_model.Move(from, to, m_step->acrossFileSystems, true, &source);
     return 0;
   }
   int CopyNoReplace(const std::string& from, const std::string& to) override {
     m_step->onDisk = {from, to};
-    Known(to);
+    NoteWhatStands(to);
     m_model.Put(to, {Occupant::Kind::sessionCopy, {}, "", false});
     return 0;
   }
@@ -89,63 +89,91 @@ class StepPlanner : public FileOps {
   int Remove(const std::string&) override { return 0; }
 
  private:
-  // What stands at `path` now; where the steps so far do not tell, what
-  // stands there on disk, which is what stood there before the session.
-  Occupant Known(const std::string& path) {
-    Occupant occupant = m_model.At(path);
-    if (occupant.kind != Occupant::Kind::unknown) return occupant;
-    const std::string origin = m_model.OriginOf(path);
-    const FileIdentity identity = ExistsOnDisk(path, origin) ? IdentityOf(origin) : FileIdentity();
-    m_before.push_back({origin, identity});
-    occupant = Occupant::Before(origin, identity);
-    m_model.Learn(path, occupant);
-    return occupant;
+  // What a move takes from `path`: what an earlier step put there, else what
+  // stands there on disk, which stood there before the session, noted on the
+  // step, or where `path` lies in a directory an earlier step moved, apart.
+  Occupant Source(const std::string& path) {
+    const Occupant& known = m_model.At(path);
+    if (known.kind != Occupant::Kind::unknown) return {known.kind, known.identity, "", false};
+    const std::string origin = m_model.HasContainers() ? m_model.OriginOf(path) : WithoutTrailingSeparators(path);
+    const FileIdentity identity = IdentityOf(origin);
+    if (origin == WithoutTrailingSeparators(path))
+      m_step->sourceBefore = identity;
+    else
+      m_before.push_back({origin, identity});
+    // The move that follows puts it in the model.
+    return Occupant::Before(origin, identity);
+  }
+
+  // Notes what stands at a step's destination where no earlier step tells,
+  // which is what stood there before the session: nothing, almost always,
+  // when the step succeeds, and then nothing is noted.
+  void NoteWhatStands(const std::string& path) {
+    if (m_model.At(path).kind != Occupant::Kind::unknown) return;
+    const std::string origin = m_model.HasContainers() ? m_model.OriginOf(path) : WithoutTrailingSeparators(path);
+    if (ExistsOnDisk(path, origin)) m_before.push_back({origin, IdentityOf(origin)});
   }
 
   // Where the disk's names are read per directory (Linux), the listing the
   // plan read answers for most paths without asking the disk again.
   bool ExistsOnDisk(const std::string& path, const std::string& origin) {
     if (FileSystemMatchesNames()) return m_names.Exists(origin);
-    const Listing& listing = m_names.Entries(ParentOf(path));
+    const Listing& listing = *DirectoryOf(path).listing;
     return listing.find(NameOf(path)) != listing.end();
   }
 
-  // The file system of the directory at `directory`, asked once per
-  // directory while no directory has moved.
-  std::uint64_t VolumeOf(const std::string& directory) {
-    const auto known = m_volumes.find(directory);
-    if (known != m_volumes.end()) return known->second;
-    const std::uint64_t volume = IdentityOf(m_model.OriginOf(directory)).volume;
-    m_volumes.emplace(directory, volume);
-    return volume;
+  // What is known of the directory `path` lies in: its listing (where names
+  // are read per directory) and its file system, asked of once. Forgotten
+  // when a step moves what is not a file, which may take a directory and
+  // its listing with it.
+  struct Directory {
+    const Listing* listing = nullptr;
+    std::uint64_t volume = 0;
+  };
+  const Directory& DirectoryOf(const std::string& path) {
+    const std::string parent = ParentOf(path);
+    const auto [known, added] = m_directories.try_emplace(parent);
+    if (added) {
+      known->second.listing = FileSystemMatchesNames() ? &m_noListing : &m_names.Entries(parent);
+      known->second.volume = IdentityOf(m_model.OriginOf(parent)).volume;
+    }
+    return known->second;
   }
+
   std::uint64_t VolumeOf(const Occupant& occupant, const std::string& path) {
-    return occupant.kind == Occupant::Kind::entry ? occupant.identity.volume : VolumeOf(ParentOf(path));
+    return occupant.kind == Occupant::Kind::entry ? occupant.identity.volume : VolumeOfDirectoryOf(path);
   }
+  // The file system of the directory `path` lies in.
+  std::uint64_t VolumeOfDirectoryOf(const std::string& path) { return DirectoryOf(path).volume; }
 
   SessionModel& m_model;
   DiskNameCache& m_names;
   std::vector<PathBefore>& m_before;
   SessionStep* m_step = nullptr;
-  std::unordered_map<std::string, std::uint64_t> m_volumes;
+  std::unordered_map<std::string, Directory> m_directories;
+  const Listing m_noListing;
 };
 
 // Plans each step of `list` with `take`, the layer's operation for it;
-// false once the layer refuses one.
+// false once the layer refuses one. The pairs are moved into the steps.
 template <typename Take>
-bool PlanSteps(const FileList& list, std::vector<SessionStep>& steps, StepPlanner& planner, Take take) {
-  for (const FilePair& pair : list) {
-    steps.push_back({pair, pair, 0, false});
+bool PlanSteps(FileList& list, std::vector<SessionStep>& steps, StepPlanner& planner, Take take) {
+  steps.reserve(list.size());
+  for (FilePair& pair : list) {
+    steps.push_back({std::move(pair), {}, 0, false, std::nullopt});
     planner.Begin(steps.back());
-    steps.back().refusal = take(pair);
-    if (steps.back().refusal != 0) return false;
+    steps.back().refusal = take(steps.back().named);
+    if (steps.back().refusal != 0) {
+      steps.back().onDisk = steps.back().named;
+      return false;
+    }
   }
   return true;
 }
 
 }  // namespace
 
-SessionPlan PlanSession(const FileList& moves, const FileList& copies, DiskNameCache& names) {
+SessionPlan PlanSession(FileList moves, FileList copies, DiskNameCache& names) {
   SessionPlan plan;
   SessionModel model;
   DiskView& disk = names.View();
@@ -166,7 +194,7 @@ SessionPlan PlanSession(const FileList& moves, const FileList& copies, DiskNameC
 
 SessionPlan StepsAsGiven(const FileList& moves, const FileList& copies) {
   SessionPlan plan;
-  for (const FilePair& pair : moves) plan.moves.push_back({pair, pair, 0, false});
-  for (const FilePair& pair : copies) plan.copies.push_back({pair, pair, 0, false});
+  for (const FilePair& pair : moves) plan.moves.push_back(SessionStep::Of(pair));
+  for (const FilePair& pair : copies) plan.copies.push_back(SessionStep::Of(pair));
   return plan;
 }

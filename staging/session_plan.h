@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct SessionStep {
   int refusal = 0;
   // A move whose file goes to another file system: a copy, then a removal.
   bool acrossFileSystems = false;
+  // A move's file as it stood at `onDisk.source` before the session, where
+  // it stood there (nothing of an earlier step's); kind none when nothing did.
+  std::optional<FileIdentity> sourceBefore;
+
+  // A step whose paths are used as given.
+  static SessionStep Of(const FilePair& pair) { return {pair, pair, 0, false, std::nullopt}; }
 };
 
 // What stood at one path before the session began.
@@ -26,8 +33,11 @@ struct PathBefore {
 };
 
 // Every step of a session, in apply order within each list, and what stood
-// before the session at each path they meet: what a record of the session
-// holds, and all the launcher's staging and roll-back take.
+// before the session where its steps meet it: what a record of the session
+// holds, and all the launcher's staging and roll-back take. A step's
+// destination holds nothing when the step comes, unless `before` says what
+// stood there; `before` also holds what a move takes from where no path of
+// the plan names it (below a directory an earlier step moved).
 struct SessionPlan {
   std::vector<SessionStep> moves;
   std::vector<SessionStep> copies;
@@ -41,7 +51,7 @@ struct SessionPlan {
 // before the session. Touches nothing on disk; `names` follows the steps as
 // if each succeeded, so that what the game is started from is found once
 // they have been taken. A step the letter-case layer refuses is the last.
-SessionPlan PlanSession(const FileList& moves, const FileList& copies, DiskNameCache& names);
+SessionPlan PlanSession(FileList moves, FileList copies, DiskNameCache& names);
 
 // The steps of `moves` and `copies` with their paths used as given, for a
 // caller that has the disk's names already, and nothing looked up.

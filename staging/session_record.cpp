@@ -1,7 +1,9 @@
 #include "staging/session_record.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -12,21 +14,82 @@ const char kHeading[] = "vantor session record ";
 
 // A field holds no tab and no line break: those bytes, the other control
 // characters and "%" itself are written as "%" and two hex digits.
-std::string Escaped(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f && c != '%') {
-      escaped += c;
-      continue;
-    }
-    char code[4];
-    std::snprintf(code, sizeof code, "%%%02X", byte);
-    escaped += code;
-  }
-  return escaped;
+bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == 0x7f || byte == '%'; }
+
+// Whether any of the eight bytes of `word` is below 0x20, 0x7f or "%".
+bool AnyToEscape(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  auto anyZero = [](std::uint64_t bytes) { return ((bytes - kOnes) & ~bytes & kHighs) != 0; };
+  const bool below = ((word - kOnes * 0x20) & ~word & kHighs) != 0;
+  return below || anyZero(word ^ (kOnes * 0x7f)) || anyZero(word ^ (kOnes * '%'));
 }
+
+// Paths rarely hold a byte to escape: the runs between them go in whole, and
+// are searched eight bytes at a time.
+void AppendEscaped(const std::string& text, std::string& out) {
+  static const char kHex[] = "0123456789ABCDEF";
+  size_t plain = 0, at = 0;
+  for (std::uint64_t word; at + 8 <= text.size(); at += 8) {
+    std::memcpy(&word, text.data() + at, 8);
+    if (AnyToEscape(word)) break;
+  }
+  for (; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (!NeedsEscape(byte)) continue;
+    out.append(text, plain, at - plain);
+    out += '%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 15];
+    plain = at + 1;
+  }
+  out.append(text, plain, std::string::npos);
+}
+
+// Writes a record line by line, each field after a tab, and counts the lines.
+class RecordWriter {
+ public:
+  explicit RecordWriter(size_t expected) { m_text.reserve(expected); }
+
+  RecordWriter& Key(const char* key) {
+    if (!m_text.empty()) EndLine();
+    m_text += key;
+    return *this;
+  }
+  RecordWriter& Text(const std::string& text) {
+    m_text += '\t';
+    AppendEscaped(text, m_text);
+    return *this;
+  }
+  RecordWriter& Number(long long value) { return Digits(value, 10); }
+  RecordWriter& Hex(std::uint64_t value) { return Digits(value, 16); }
+  RecordWriter& Plain(const char* field) {
+    m_text += '\t';
+    m_text += field;
+    return *this;
+  }
+  // The text, ended with the line that counts the ones before it.
+  std::string Finish() {
+    EndLine();
+    m_text += "end\t" + std::to_string(m_lines) + "\n";
+    return std::move(m_text);
+  }
+
+ private:
+  template <typename Value>
+  RecordWriter& Digits(Value value, int base) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    m_text += '\t';
+    m_text.append(digits, end);
+    return *this;
+  }
+  void EndLine() {
+    m_text += '\n';
+    ++m_lines;
+  }
+  std::string m_text;
+  size_t m_lines = 0;
+};
 
 bool Unescaped(const std::string& field, std::string& text) {
   text.clear();
@@ -46,26 +109,14 @@ bool Unescaped(const std::string& field, std::string& text) {
   return true;
 }
 
-std::string Line(const std::vector<std::string>& fields) {
-  std::string line;
-  for (size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
-  return line + "\n";
-}
-
-std::string Hex(std::uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
-std::vector<std::string> IdentityFields(const FileIdentity& identity) {
-  if (!identity.Exists()) return {"-"};
-  return {std::string(1, static_cast<char>(identity.kind)),
-          Hex(identity.volume),
-          Hex(identity.file),
-          std::to_string(identity.size),
-          std::to_string(identity.modified),
-          std::to_string(identity.born)};
+void AddIdentity(const FileIdentity& identity, RecordWriter& record) {
+  if (!identity.Exists()) {
+    record.Plain("-");
+    return;
+  }
+  const char kind[2] = {static_cast<char>(identity.kind), '\0'};
+  record.Plain(kind).Hex(identity.volume).Hex(identity.file).Number(static_cast<long long>(identity.size));
+  record.Number(identity.modified).Number(identity.born);
 }
 
 std::vector<std::string> SplitFields(const std::string& line) {
@@ -93,11 +144,11 @@ bool SignedNumber(const std::string& text, long long& value) {
   return *end == '\0';
 }
 
-bool ReadIdentity(const std::vector<std::string>& fields, size_t at, FileIdentity& identity) {
-  if (fields[at] == "-") return fields.size() == at + 2;
+// The identity in fields [at, end): "-" alone, or a kind and five numbers.
+bool ReadIdentity(const std::vector<std::string>& fields, size_t at, size_t end, FileIdentity& identity) {
+  if (fields[at] == "-") return end == at + 1;
   const std::string& kind = fields[at];
-  if (fields.size() != at + 7 || kind.size() != 1 || std::string("fdlo").find(kind[0]) == std::string::npos)
-    return false;
+  if (end != at + 6 || kind.size() != 1 || std::string("fdlo").find(kind[0]) == std::string::npos) return false;
   identity.kind = static_cast<FileIdentity::Kind>(kind[0]);
   long long modified = 0, born = 0;
   if (!Number(fields[at + 1], 16, identity.volume) || !Number(fields[at + 2], 16, identity.file) ||
@@ -129,18 +180,24 @@ bool ReadLine(const std::vector<std::string>& fields, SessionRecord& record) {
   if (key == "launcher" && fields.size() == 2) return SignedNumber(fields[1], record.launcher);
   if (key == "before" && fields.size() >= 3) {
     PathBefore before;
-    if (!ReadIdentity(fields, 1, before.identity) || !lastText()) return false;
+    if (!ReadIdentity(fields, 1, fields.size() - 1, before.identity) || !lastText()) return false;
     before.path = text;
     record.plan.before.push_back(before);
     return true;
   }
-  const bool move = key == "move" && fields.size() == 4 && (fields[1] == "same" || fields[1] == "across");
+  const bool move = key == "move" && fields.size() >= 4 && (fields[1] == "same" || fields[1] == "across");
   if (move || (key == "copy" && fields.size() == 3)) {
     SessionStep step;
-    if (!Unescaped(fields[fields.size() - 2], step.onDisk.source) || !lastText()) return false;
-    // Copies follow every move.
+    const size_t paths = move ? 2 : 1;
+    if (!Unescaped(fields[paths], step.onDisk.source) || !Unescaped(fields[paths + 1], step.onDisk.destination))
+      return false;
+    // Copies follow every move; what a move takes may follow its paths.
     if (move && !record.plan.copies.empty()) return false;
-    step.onDisk.destination = text;
+    if (move && fields.size() > 4) {
+      FileIdentity identity;
+      if (!ReadIdentity(fields, 4, fields.size(), identity)) return false;
+      step.sourceBefore = identity;
+    }
     step.named = step.onDisk;
     step.acrossFileSystems = move && fields[1] == "across";
     (move ? record.plan.moves : record.plan.copies).push_back(step);
@@ -156,39 +213,42 @@ bool ReadLine(const std::vector<std::string>& fields, SessionRecord& record) {
   return false;
 }
 
-void AddSteps(const std::vector<SessionStep>& steps, bool moves, std::string& text) {
+void AddSteps(const std::vector<SessionStep>& steps, bool moves, RecordWriter& record) {
   for (const SessionStep& step : steps) {
-    std::vector<std::string> fields{moves ? "move" : "copy"};
-    if (moves) fields.push_back(step.acrossFileSystems ? "across" : "same");
-    fields.push_back(Escaped(step.onDisk.source));
-    fields.push_back(Escaped(step.onDisk.destination));
-    text += Line(fields);
-    if (step.refusal != 0) text += Line({"refused", std::to_string(step.refusal)});
+    record.Key(moves ? "move" : "copy");
+    if (moves) record.Plain(step.acrossFileSystems ? "across" : "same");
+    record.Text(step.onDisk.source).Text(step.onDisk.destination);
+    if (step.sourceBefore) AddIdentity(*step.sourceBefore, record);
+    if (step.refusal != 0) record.Key("refused").Number(step.refusal);
   }
 }
 
 }  // namespace
 
 std::string RecordText(const SessionRecord& record) {
-  std::string text = std::string(kFirstLine) + "\n";
-  text += Line({"script", Escaped(record.script)});
-  text += Line({"mode", Escaped(record.mode)});
-  text += Line({"directory", Escaped(record.startDirectory)});
-  text += Line({"game", Escaped(record.gameDirectory)});
-  text += Line({"mod", Escaped(record.modDirectory)});
-  text += Line({"started", Escaped(record.started)});
-  text += Line({"launcher", std::to_string(record.launcher)});
-  for (const PathBefore& before : record.plan.before) {
-    std::vector<std::string> fields{"before"};
-    for (std::string& field : IdentityFields(before.identity)) fields.push_back(std::move(field));
-    fields.push_back(Escaped(before.path));
-    text += Line(fields);
+  const SessionPlan& plan = record.plan;
+  // About what the paths take, twice over for the paths that stood before.
+  size_t expected = 1024;
+  for (const std::vector<SessionStep>* steps : {&plan.moves, &plan.copies})
+    for (const SessionStep& step : *steps)
+      expected += 2 * (step.onDisk.source.size() + step.onDisk.destination.size()) + 96;
+  RecordWriter writer(expected);
+  writer.Key(kFirstLine);
+  writer.Key("script").Text(record.script);
+  writer.Key("mode").Text(record.mode);
+  writer.Key("directory").Text(record.startDirectory);
+  writer.Key("game").Text(record.gameDirectory);
+  writer.Key("mod").Text(record.modDirectory);
+  writer.Key("started").Text(record.started);
+  writer.Key("launcher").Number(record.launcher);
+  for (const PathBefore& before : plan.before) {
+    writer.Key("before");
+    AddIdentity(before.identity, writer);
+    writer.Text(before.path);
   }
-  AddSteps(record.plan.moves, true, text);
-  AddSteps(record.plan.copies, false, text);
-  size_t lines = 0;
-  for (const char c : text) lines += c == '\n';
-  return text + Line({"end", std::to_string(lines)});
+  AddSteps(plan.moves, true, writer);
+  AddSteps(plan.copies, false, writer);
+  return writer.Finish();
 }
 
 bool ReadRecordText(const std::string& text, SessionRecord& record, std::string& error) {
@@ -197,6 +257,12 @@ bool ReadRecordText(const std::string& text, SessionRecord& record, std::string&
   std::string line;
   if (!std::getline(lines, line) || line.compare(0, sizeof kHeading - 1, kHeading) != 0) {
     error = "it is not a session record";
+    return false;
+  }
+  // A record is written whole before its session begins: one that stops
+  // within a line was cut short (by a power cut, say).
+  if (text.back() != '\n') {
+    error = "it is cut short";
     return false;
   }
   if (line != kFirstLine) {

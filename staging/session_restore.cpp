@@ -64,11 +64,8 @@ size_t Tried(const std::vector<SessionStep>& steps) {
 class SessionTimeline {
  public:
   explicit SessionTimeline(const SessionRecord& record) : m_plan(record.plan) {
-    for (const PathBefore& before : m_plan.before) {
-      m_model.Learn(before.path, Occupant::Before(before.path, before.identity));
-      Observe(before.path);
-    }
     const size_t moves = Tried(m_plan.moves), copies = moves < m_plan.moves.size() ? 0 : Tried(m_plan.copies);
+    LearnWhatStoodBefore(moves, copies);
     for (size_t i = 0; i < moves; ++i) {
       Observe(m_plan.moves[i].onDisk.source);
       Observe(m_plan.moves[i].onDisk.destination);
@@ -104,6 +101,33 @@ class SessionTimeline {
       }
     }
     return true;
+  }
+
+  // What stood at each path the steps meet before the session: what the
+  // record says, and nothing at a step's destination where the steps before
+  // it tell nothing else (the launcher notes only what stands there).
+  void LearnWhatStoodBefore(size_t moves, size_t copies) {
+    std::vector<PathBefore> before = m_plan.before;
+    for (size_t i = 0; i < moves; ++i)
+      if (m_plan.moves[i].sourceBefore)
+        before.push_back({m_plan.moves[i].onDisk.source, *m_plan.moves[i].sourceBefore});
+    for (const PathBefore& known : before) m_model.Learn(known.path, Occupant::Before(known.path, known.identity));
+    SessionModel replay = m_model;  // only asked, never tracked
+    auto destination = [&](const SessionStep& step) {
+      if (replay.At(step.onDisk.destination).kind != Occupant::Kind::unknown) return;
+      before.push_back({replay.OriginOf(step.onDisk.destination), FileIdentity()});
+      m_model.Learn(before.back().path, Occupant::Absent());
+    };
+    for (size_t i = 0; i < moves; ++i) {
+      destination(m_plan.moves[i]);
+      replay.Move(m_plan.moves[i].onDisk.source, m_plan.moves[i].onDisk.destination, m_plan.moves[i].acrossFileSystems,
+                  true);
+    }
+    for (size_t j = 0; j < copies; ++j) {
+      destination(m_plan.copies[j]);
+      replay.Put(m_plan.copies[j].onDisk.destination, {Occupant::Kind::sessionCopy, {}, "", false});
+    }
+    for (const PathBefore& known : before) Observe(known.path);
   }
 
   std::vector<Misplaced> MisplacedNow() const {
@@ -167,7 +191,7 @@ class SessionTimeline {
   }
 
   const SessionPlan& m_plan;
-  SessionModel m_model;
+  SessionModel m_model{true};
   std::unordered_map<std::string, Seen> m_observed;
   int m_mismatches = 0;
   int m_moves = 0;

@@ -172,8 +172,8 @@ class ScenarioMaker {
     const std::string problem = m_purpose == Purpose::verdict && m_dice.Chance(20) ? Inject(step) : "";
     const bool directory = m_model.IsDirectory(step.from, step.source);
     Apply(method, {step.from, step.source}, {step.to, step.destination});
-    PlannedStep planned{method, Written(step.from, step.source, SourceCase(method)),
-                        Written(step.to, step.destination, Case()), problem};
+    PlannedStep planned{method, Written(step.from, step.source, Case()), Written(step.to, step.destination, Case()),
+                        problem};
     if (step.destinationAsDirectory) {
       planned.destination.text += Separator();
     } else if (directory && Case() == LetterCase::any && m_dice.Chance(25)) {
@@ -186,11 +186,6 @@ class ScenarioMaker {
   std::string Separator() { return m_dice.Chance(50) ? "/" : "\\"; }
 
   LetterCase Case() const { return m_plainNames ? LetterCase::asOnDisk : LetterCase::any; }
-  // After a kill nothing on disk holds the name a moved file had but the
-  // script: a restore can only give it back under the script's spelling.
-  LetterCase SourceCase(Method method) const {
-    return m_purpose == Purpose::kill && method == Method::move ? LetterCase::asOnDisk : Case();
-  }
 
   std::pair<Side, Side> Direction() {
     const int roll = m_dice.Below(100);

@@ -56,12 +56,9 @@ struct Scenario {
   std::string Describe() const;
 };
 
-// What kill scenarios may hold. The leftover judgement does not yet find one
-// name spelled two ways, nor follow what a directory's move takes along (the
-// disabled cases in leftover_states_test.cpp): by default a kill scenario
-// spells every path as on disk and moves no directory. In any case it writes
-// the sources of its moves as on disk, since after a kill nothing but the
-// script tells the name a moved file had.
+// What kill scenarios may hold: every shape, or, to tell a fault of names or
+// directories from any other, only paths spelled as on disk and no
+// directory moved.
 enum class KillScope { plainNames, everything };
 
 // The scenario of `seed`. A kill scenario has no deliberate problem; with a

@@ -104,6 +104,30 @@ TEST_F(RecordedSession, ASecondLauncherAndACheckLeaveARunningSessionAlone) {
   EXPECT_TRUE(Contains(Check({"--json"}).out, "\"sessionRunning\":false,"));
 }
 
+// A game folder the player may enter and write to but not list is locked
+// all the same: the lock lies in the player's state directory, under the
+// folder's identity.
+TEST_F(RecordedSession, AGameFolderThePlayerCannotListIsLockedToo) {
+  GiveToPlayer(world.Root());
+  chmod(world.GameDir().c_str(), 0333);
+  const RunningLauncher first =
+      StartLauncher({.cwd = world.Cwd(),
+                     .env = {{"FAKE_GAME_RECORD", world.RecordPath()}, {"FAKE_GAME_WAIT_FOR", Release()}},
+                     .asPlayer = true});
+  for (int i = 0; i < 1000 && world.Record().empty(); ++i) usleep(10000);
+  ASSERT_NE(world.Record(), "") << "the game never started";
+  const LaunchOutcome second = world.Run({.asPlayer = true});
+  EXPECT_EQ(second.exitCode, 255);
+  EXPECT_EQ(second.err, RunningMessage());
+  const LaunchOutcome restore =
+      RunLauncher({.args = {"--restore", "--json"}, .cwd = world.Cwd(), .asPlayer = true, .program = CheckPath()});
+  EXPECT_TRUE(Contains(restore.out, "\"sessionRunning\":true,")) << restore.out;
+  WriteFile(Release(), "");
+  EXPECT_EQ(FinishLauncher(first).exitCode, 0);
+  chmod(world.GameDir().c_str(), 0755);
+  EXPECT_EQ(Snapshot(), before);
+}
+
 // The game keeps the session running after its launcher was killed: nothing
 // pulls the files from under it. Once it has ended, the restore puts them
 // back, and the next session starts.

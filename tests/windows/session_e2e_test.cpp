@@ -269,29 +269,50 @@ TEST_F(Session, FilesAHelperStillHoldsAreWaitedForAndRolledBack) {
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
+// Other paths to the same game folder: in other letters, by its short name
+// and in the \\?\ form. (Wine makes no directory link a program can go
+// through; the Linux tests reach a game folder through one.)
+std::vector<std::string> OtherPathsTo(const std::string& folder) {
+  std::string upper = folder;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<std::string> paths{upper, "\\\\?\\" + folder};
+  std::wstring shortName(32768, L'\0');
+  const DWORD length = GetShortPathNameW(WideFromUtf8(folder).c_str(), shortName.data(), 32768);
+  if (length > 0 && length < 32768) paths.push_back(Utf8FromWide(shortName.substr(0, length)));
+  return paths;
+}
+
 // One session of a game at a time: a second launcher for the same game
-// folder, named in other letters, stops at start-up and touches nothing.
+// folder, by whatever path it reaches it, stops at start-up and touches
+// nothing.
 TEST_F(Session, ASecondSessionOfTheSameGameStopsBeforeTouchingAnything) {
   VantorRun running = Run("");
-  running.env[L"VANTOR_GAME_SLEEP_MS"] = "2000";
+  running.env[L"VANTOR_GAME_SLEEP_MS"] = "4000";
   VantorProcess first(running);
   ASSERT_TRUE(first.Started());
   ASSERT_EQ(AwaitFileText(Record()), GameRecord("\"" + Game("game.exe") + "\""));
+  const std::vector<std::string> others = OtherPathsTo(m_dir / "Game Dir");
   const Tree whilePlaying = Snapshot(m_dir.Path());
 
-  std::string upper = Game("");
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  WriteFileText(m_dir / "second.xml", Script("", upper));
-  const VantorOutcome second = RunVantor(Run(" -f second.xml"));
-  ASSERT_TRUE(second.ended);
-  EXPECT_EQ(second.exitCode, 0xFFFFFFFFu);
-  ASSERT_EQ(second.dialogs.size(), 1u);
-  // The folder as the disk names it.
-  EXPECT_EQ(second.dialogs[0].message, "A session of the game in '" + m_dir.Path() +
-                                           "\\Game Dir\\' is already running. Vantor starts no second one until it "
-                                           "has ended.");
-  DeleteFileW(WideFromUtf8(m_dir / "second.xml").c_str());
-  EXPECT_EQ(Snapshot(m_dir.Path()), whilePlaying);
+  for (const std::string& other : others) {
+    SCOPED_TRACE(other);
+    WriteFileText(m_dir / "second.xml", Script("", other + "\\"));
+    const VantorOutcome second = RunVantor(Run(" -f second.xml"));
+    DeleteFileW(WideFromUtf8(m_dir / "second.xml").c_str());
+    ASSERT_TRUE(second.ended);
+    EXPECT_EQ(second.exitCode, 0xFFFFFFFFu);
+    ASSERT_EQ(second.dialogs.size(), 1u);
+    EXPECT_TRUE(second.dialogs[0].message.find("is already running. Vantor starts no second one until it has ended.") !=
+                std::string::npos)
+        << second.dialogs[0].message;
+    // The folder as the disk names it, not as the script writes it.
+    if (&other == &others.front()) {
+      EXPECT_EQ(second.dialogs[0].message, "A session of the game in '" + m_dir.Path() +
+                                               "\\Game Dir\\' is already running. Vantor starts no second one until "
+                                               "it has ended.");
+    }
+    EXPECT_EQ(Snapshot(m_dir.Path()), whilePlaying);
+  }
 
   const VantorOutcome run = first.Finish();
   ASSERT_TRUE(run.ended);
