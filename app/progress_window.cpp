@@ -85,7 +85,8 @@ wxStaticText* AddText(wxWindow* parent, wxSizer* column, long style, int flags) 
 }  // namespace
 
 // The window itself. Closing it through its title bar counts as Cancel while
-// Cancel can be clicked, and is refused otherwise.
+// Cancel can be clicked, and is refused otherwise; while undoing it has no
+// Cancel.
 class ProgressFrame : public wxFrame {
  public:
   // Shows `state` from the start, so that the window is laid out for its texts.
@@ -149,7 +150,11 @@ void ProgressFrame::Present(const ProgressState& state) {
   m_counts->SetLabel(wxString::FromUTF8(ProgressCounts(state)));
   // Text, not markup: a file name may hold "&" or "<".
   m_step->SetLabelText(wxString::FromUTF8(CurrentStep(state)));
+  // The undo is never stopped: while it runs there is no Cancel to offer.
   m_cancel->Enable(applying && !m_stopping);
+  if (m_cancel->IsShown() == applying) return;
+  m_cancel->Show(applying);
+  if (wxSizer* column = m_panel->GetSizer()) column->SetSizeHints(this);
 }
 
 void ProgressFrame::WaitUntilDrawn(std::chrono::milliseconds allowance) {

@@ -528,7 +528,7 @@ def print_header(args, scratch):
 def goal(text, value, limit):
     """One line of the summary: a goal, its measured ratio and whether it is met."""
     state = "met" if value <= limit else "NOT MET"
-    print("  %-62s %6.3f  (at most %.1f)  %s" % (text, value, limit, state))
+    print("  %-62s %6.3f  (at most %g)  %s" % (text, value, limit, state))
 
 
 def print_goals(args, copy, sizes, one_directory):

@@ -67,10 +67,17 @@ class SimulatedDisk : public FileOps, public DiskView {
     bool exists = false;
     RememberedDisk::Known* origin = nullptr;  // the disk entry that holds its content
     int putBy = 0;
+    // The file system a step made it on (a copy lies where it was made, not
+    // where what it copies lies); 0 where no step made it.
+    unsigned long long madeOn = 0;
+    // A copy of what a link leads to: a file of its own, not a link.
+    bool copiedThroughLink = false;
   };
-  // The node for `path`: its own, or one led to through a moved directory, or
-  // the disk's.
-  Node Find(const std::string& path) const;
+  // The node for `path`: its own, or one led to through a moved directory or
+  // a link, or the disk's.
+  Node Find(const std::string& path, int linksFollowed = 0) const;
+  // The node for `rest` below where the link `link` at `at` leads now.
+  Node Through(const Node& link, const std::string& at, const std::string& rest, int linksFollowed) const;
   // What a step from `from` to `to` starts from: the source, and the
   // directory the destination goes into.
   struct StepEnds {
@@ -78,11 +85,22 @@ class SimulatedDisk : public FileOps, public DiskView {
     EntryFacts sourceFacts, parentFacts;
   };
   StepEnds EndsOf(const std::string& from, const std::string& to) const;
-  // FactsAt and PermitsAt for what Find gave for `path`.
-  EntryFacts FactsOf(const Node& node, const std::string& path) const;
+  // FactsAt and PermitsAt for what Find gave for `path`. A link's facts are
+  // those of where it leads now, after the steps so far.
+  EntryFacts FactsOf(const Node& node, const std::string& path, int linksFollowed = 0) const;
+  // Where the link `node` at `path` leads, as an absolute path; empty for
+  // none.
+  std::string LinkTarget(const Node& node, const std::string& path) const;
   bool Permits(const Node& node, Permission permission) const;
-  int Create(const std::string& from, const std::string& to, bool directoryAllowed);
+  // A copy: of what `from` leads to, or, for a move across file systems,
+  // of the entry itself, as a link stays a link.
+  enum class CopyOf { target, entry };
+  int Create(const std::string& from, const std::string& to, CopyOf what);
   void Place(const std::string& path, Node node);
+  // The nodes below the directory `key` (Key of a path): a map ordered by
+  // path keeps them together after `key` and a separator, whatever sorts
+  // between ("data.txt" comes between "data" and "data/x").
+  std::vector<std::map<std::string, Node>::iterator> Below(const std::string& key);
 
   // What is at `path` (without separators after it) where no step changed
   // anything: the disk's entry, asked of once.

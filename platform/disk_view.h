@@ -12,12 +12,22 @@ struct EntryFacts {
   bool exists = false;                // an entry is there, even a dangling link
   bool directory = false;             // it is, or leads to, a directory
   bool regular = false;               // it is, or leads to, a regular file
-  unsigned long long fileSystem = 0;  // which file system (volume) holds it
+  unsigned long long fileSystem = 0;  // which file system (volume) holds it, or what it leads to
+  // A symbolic link (on Windows a reparse point), which a move takes as it
+  // is, and the file system that holds the entry itself.
+  bool link = false;
+  unsigned long long ownFileSystem = 0;
+  bool dangling = false;  // a link that leads nowhere
   // It is this process's user's own, and its owner may read it: nothing
   // more needs asking before reading it (Permits below).
   bool ownerReads = false;
 };
 EntryFacts FactsOf(const std::string& path);
+
+// Where the symbolic link at `path` leads, as it is written in it (maybe
+// relative to the link's own directory); empty for anything else, and on
+// Windows, where a simulation does not follow links.
+std::string LinkText(const std::string& path);
 
 class DiskView {
  public:

@@ -25,7 +25,8 @@ EntryFacts FactsOf(const std::string& path) {
   if (!facts.exists) return facts;
   facts.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   facts.regular = !facts.directory;
-  facts.fileSystem = VolumeOf(wide);
+  facts.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  facts.fileSystem = facts.ownFileSystem = VolumeOf(wide);
   return facts;
 }
 
@@ -37,3 +38,5 @@ bool Permits(const std::string& path, Permission permission) {
   if (permission != Permission::write || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
   return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
+
+std::string LinkText(const std::string&) { return ""; }

@@ -2,6 +2,7 @@
 // starts the game: shapes of scripts where a second model of the launcher
 // once disagreed with it, each judged by both on a fresh world.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -122,6 +123,53 @@ const Shape kShapes[] = {
               FileElement("copy", "game", "NEW.TXT", "game", "copy.txt");
      },
      "game", true},
+    // A name that continues a directory's name sorts between the directory
+    // and what lies in it.
+    {"a copy from where a moved directory was, beside a name that continues its name",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/a.txt", "a");
+       WriteFile(w.ModDir() + "/b.txt", "b");
+       return FileElement("move", "mod", "a.txt", "game", "data/a.txt") +
+              FileElement("move", "mod", "b.txt", "game", "data.txt") +
+              FileElement("move", "game", "data", "mod", "moved") +
+              FileElement("copy", "game", "data/a.txt", "game", "c.txt");
+     },
+     "game", false},
+    {"a copy from where a moved directory went, beside a name that continues its name",
+     [](GameWorld& w, const std::string&) {
+       WriteFile(w.ModDir() + "/a.txt", "a");
+       WriteFile(w.ModDir() + "/b.txt", "b");
+       std::filesystem::create_directories(w.GameDir() + "/data");
+       return FileElement("move", "mod", "a.txt", "game", "data/a.txt") +
+              FileElement("move", "mod", "b.txt", "game", "data.txt") +
+              FileElement("move", "game", "data", "mod", "moved") +
+              FileElement("copy", "mod", "moved/a.txt", "game", "c.txt");
+     },
+     "game", true},
+    {"links to a directory moved in, from the same and from another file system, and a dangling one",
+     [](GameWorld& w, const std::string& other) {
+       std::filesystem::create_directories(w.ModDir() + "/textures");
+       std::filesystem::create_directories(other + "/maps");
+       std::filesystem::create_directory_symlink(w.ModDir() + "/textures", w.ModDir() + "/textures-link");
+       std::filesystem::create_directory_symlink(other + "/maps", other + "/maps-link");
+       std::filesystem::create_symlink(other + "/nothing", other + "/dangling");
+       return FileElement("move", "mod", "textures-link", "game", "textures") +
+              FileElement("move", "mod", other + "/maps-link", "game", "maps") +
+              FileElement("move", "mod", other + "/dangling", "game", "dangling");
+     },
+     "game", true, true},
+    {"a copy from a FIFO",
+     [](GameWorld& w, const std::string&) {
+       mkfifo((w.ModDir() + "/pipe").c_str(), 0644);
+       return FileElement("copy", "mod", "pipe", "game", "pipe.txt");
+     },
+     "game", false},
+    {"a copy from a link to /dev/null",
+     [](GameWorld& w, const std::string&) {
+       std::filesystem::create_symlink("/dev/null", w.ModDir() + "/null");
+       return FileElement("copy", "mod", "null", "game", "null.txt");
+     },
+     "game", false},
 };
 
 }  // namespace

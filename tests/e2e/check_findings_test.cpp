@@ -252,3 +252,30 @@ TEST(CheckCommandLine, WrongUseIsExitStatusTwoAndNeedsNoDisplay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game folder written through an environment variable is compared, for its
+// letter case, as the launcher expands it: only a name really written in
+// other letters is noted.
+TEST(CheckFindings, LetterCaseIsJudgedOnTheExpandedPath) {
+  const struct {
+    const char* written;
+    bool noted;
+  } cases[] = {{"$ROOT/game", false},  {"%ROOT%/game", false}, {"${ROOT}/game", false},
+               {"$(ROOT)/game", false}, {"%ROOT%/GAME", true}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.written);
+    GameWorld world;
+    world.WriteScript("<launcherscript><gamedir>" + std::string(test.written) +
+                      "</gamedir><modes><defaultmode>game</defaultmode></modes></launcherscript>");
+    const LaunchOutcome check = Check(world, {}, {{"ROOT", world.Root()}});
+    EXPECT_EQ(check.exitCode, 0) << check.out;
+    EXPECT_EQ(Contains(check.out, "letter case corrected on disk (game directory written as " + world.Root() + "/GAME)"),
+              test.noted)
+        << check.out;
+    EXPECT_EQ(Contains(check.out, "letter case corrected"), test.noted) << check.out;
+  }
+}
+
+}  // namespace

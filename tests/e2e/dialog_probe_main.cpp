@@ -5,6 +5,7 @@
 // appears or goes, a line is appended to the file named by
 // VANTOR_WINDOW_RECORD, if set. Built as build/probe/vantor so that its
 // application name is the real one.
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/listctrl.h>
@@ -84,9 +85,23 @@ class RecordingHook : public wxModalDialogHook {
   void Exit(wxDialog*) override {}
 };
 
-// "window shown: <title>" and "window hidden: <title>", each appended on
-// its own, so that lines that other processes (the game) append to the same
-// file keep their order with them.
+// The labels of the buttons a player can click in `window`, each in
+// brackets.
+std::string ClickableButtons(wxWindow* window) {
+  std::string labels;
+  for (wxWindow* child : window->GetChildren()) {
+    if (!child->IsShown()) continue;
+    if (auto* button = dynamic_cast<wxButton*>(child); button && button->IsEnabled())
+      labels += " [" + button->GetLabel().utf8_string() + "]";
+    labels += ClickableButtons(child);
+  }
+  return labels;
+}
+
+// "window shown: <title>", with the buttons a player can click then, and
+// "window hidden: <title>", each appended on its own, so that lines that
+// other processes (the game) append to the same file keep their order with
+// them.
 class WindowRecorder : public wxEventFilter {
  public:
   int FilterEvent(wxEvent& event) override {
@@ -98,7 +113,8 @@ class WindowRecorder : public wxEventFilter {
     if (window == nullptr || path == nullptr || m_shown[window] == shown) return Event_Skip;
     m_shown[window] = shown;
     if (FILE* out = std::fopen(path, "a")) {
-      std::fprintf(out, "window %s: %s\n", shown ? "shown" : "hidden", Escaped(window->GetTitle()).c_str());
+      std::fprintf(out, "window %s: %s%s\n", shown ? "shown" : "hidden", Escaped(window->GetTitle()).c_str(),
+                   shown ? ClickableButtons(window).c_str() : "");
       std::fclose(out);
     }
     return Event_Skip;

@@ -107,18 +107,21 @@ class ScenarioMaker {
     Lay(Side::game, "", Kind::directory);
     Lay(Side::mod, "", Kind::directory);
     Lay(Side::game, "game", Kind::program);
+    // Names that continue a directory's name ("Data.txt", "data-") sort
+    // between the directory and what lies in it.
     LaySide(Side::game, {"Data", "maps", "Data/Textures", "Sub"},
             {"readme.txt", "Config.ini", "a.txt", "B.dat", "Data/level.pak", "maps/m1.map", "Data/Textures/t.png",
-             "Sub/deep.txt"});
-    LaySide(
-        Side::mod, {"data", "Maps", "extra", "data/sub"},
-        {"new.txt", "Patch.ini", "a.txt", "b.DAT", "data/level.pak", "Maps/m2.map", "extra/x.cfg", "data/sub/s.txt"});
+             "Sub/deep.txt", "Data.txt", "maps-old.txt"});
+    LaySide(Side::mod, {"data", "Maps", "extra", "data/sub"},
+            {"new.txt", "Patch.ini", "a.txt", "b.DAT", "data/level.pak", "Maps/m2.map", "extra/x.cfg",
+             "data/sub/s.txt", "data.txt", "data-"});
     if (m_dice.Chance(20)) Lay(Side::mod, "run", Kind::program);
     if (m_useOther) {
       Lay(Side::other, "", Kind::directory);
       LaySide(Side::other, {"deep"}, {"far.txt", "Far.bin", "deep/f.txt"});
     }
     LayBigFile();
+    LayLinksAndAFifo();
     for (Side side : {Side::game, Side::mod, Side::other})
       m_laidDirectories[side] = m_model.Paths(side, Kind::directory);
   }
@@ -137,6 +140,31 @@ class ScenarioMaker {
     }
   }
 
+  // Symbolic links, which a move takes as they are and a copy follows: to a
+  // directory, to a file, to nothing, on the second file system too; and a
+  // FIFO, which no copy can take.
+  void LayLinksAndAFifo() {
+    auto some = [this](Side side, Kind kind) {
+      const std::vector<std::string> paths = m_model.Paths(side, kind);
+      std::vector<std::string> named;
+      for (const std::string& path : paths)
+        if (!path.empty() && m_model.KindOf(side, path) == kind) named.push_back(path);
+      return named.empty() ? std::string() : Pick(m_dice, named);
+    };
+    if (m_dice.Chance(35)) LayLink(Side::mod, "textures-link", Side::mod, some(Side::mod, Kind::directory));
+    if (m_dice.Chance(25)) LayLink(Side::game, "shortcut.txt", Side::game, some(Side::game, Kind::file));
+    if (m_dice.Chance(20)) LayLink(Side::mod, "broken.lnk", Side::mod, "");
+    if (m_useOther && m_dice.Chance(40)) LayLink(Side::other, "far-link", Side::other, some(Side::other, Kind::directory));
+    if (m_useOther && m_dice.Chance(20)) LayLink(Side::other, "far-broken", Side::other, "");
+    if (m_dice.Chance(15)) Lay(Side::mod, "pipe", Kind::fifo);
+  }
+
+  void LayLink(Side side, const std::string& path, Side targetSide, const std::string& target) {
+    Lay(side, path, Kind::link);
+    m_scenario.entries.back().targetSide = targetSide;
+    m_scenario.entries.back().target = target;
+  }
+
   // A slow step for a kill to land in: a file of megabytes that has to be
   // copied from the second file system.
   void LayBigFile() {
@@ -150,7 +178,8 @@ class ScenarioMaker {
   }
 
   void Lay(Side side, const std::string& path, Kind kind, size_t size = 0) {
-    m_model.Add(side, path, kind);
+    // Steps may take links and FIFOs as they take files.
+    m_model.Add(side, path, kind == Kind::link || kind == Kind::fifo ? Kind::file : kind);
     if (path.empty()) return;
     const std::string content =
         std::string(SideName(side)) + " " + path + " of case " + std::to_string(m_scenario.seed);
@@ -457,7 +486,19 @@ std::string DescribeName(const WrittenName& name) {
 }
 
 const char* KindName(Kind kind) {
-  return kind == Kind::directory ? "directory" : kind == Kind::program ? "program" : "file";
+  switch (kind) {
+    case Kind::directory:
+      return "directory";
+    case Kind::program:
+      return "program";
+    case Kind::link:
+      return "link";
+    case Kind::fifo:
+      return "FIFO";
+    case Kind::file:
+      break;
+  }
+  return "file";
 }
 
 }  // namespace
@@ -487,7 +528,11 @@ std::string Scenario::Describe() const {
        << "'\n  laid out:\n";
   for (const LaidEntry& entry : entries)
     text << "    " << SideName(entry.side) << "/" << entry.path << "  " << KindName(entry.kind)
-         << (entry.size ? " of " + std::to_string(entry.size) + " bytes" : "") << "\n";
+         << (entry.size ? " of " + std::to_string(entry.size) + " bytes" : "")
+         << (entry.kind == Kind::link ? " to " + (entry.target.empty() ? std::string("nowhere")
+                                                                       : SideName(entry.targetSide) + ("/" + entry.target))
+                                      : "")
+         << "\n";
   text << "  steps, in script order:\n";
   for (const PlannedStep& step : steps)
     text << "    " << (step.method == Method::move ? "move " : "copy ") << DescribeName(step.source) << " -> "

@@ -22,10 +22,14 @@ enum class SecondFileSystem { absent, present };
 struct LaidEntry {
   Side side;
   std::string path;  // relative to its side's directory, '/'-separated, as on disk
-  enum class Kind { file, directory, program } kind = Kind::file;
+  // A symbolic link leads, by an absolute path, to `target` on `targetSide`
+  // (nowhere for an empty `target`); a FIFO is neither file nor directory.
+  enum class Kind { file, directory, program, link, fifo } kind = Kind::file;
   std::string content;  // files: their bytes, unless `size` asks for a big one
   size_t size = 0;      // a big file of this many bytes, unique to the scenario
   unsigned mode = 0;    // permission bits, when not the usual ones
+  Side targetSide = Side::game;
+  std::string target;
 };
 
 // A path as the script writes it.

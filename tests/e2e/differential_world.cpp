@@ -66,6 +66,12 @@ void ScenarioWorld::Lay(const LaidEntry& entry) const {
     case LaidEntry::Kind::file:
       WriteFile(path, entry.size ? BigContent(entry.path, entry.size) : entry.content);
       break;
+    case LaidEntry::Kind::link:
+      fs::create_symlink(RootOf(entry.targetSide) + "/" + (entry.target.empty() ? "nowhere" : entry.target), path);
+      break;
+    case LaidEntry::Kind::fifo:
+      mkfifo(path.c_str(), 0644);
+      break;
   }
 }
 
