@@ -7,12 +7,16 @@
 
 namespace {
 
+// The copy a move across file systems left beside its source counts among
+// the copied files: it is one.
 std::string StepsInPlace(const StagingProgress& left) {
-  if (left.moves == 0) return Counted(left.copies, "copied file", "copied files");
-  if (left.copies == 0) return Counted(left.moves, "moved file", "moved files");
-  return Counted(left.moves, "moved file", "moved files") + " and " +
-         Counted(left.copies, "copied file", "copied files");
+  const int copies = left.copies + (left.cutShortMove >= 0 ? 1 : 0);
+  if (left.moves == 0) return Counted(copies, "copied file", "copied files");
+  if (copies == 0) return Counted(left.moves, "moved file", "moved files");
+  return Counted(left.moves, "moved file", "moved files") + " and " + Counted(copies, "copied file", "copied files");
 }
+
+int Count(const StagingProgress& left) { return left.moves + left.copies + (left.cutShortMove >= 0 ? 1 : 0); }
 
 }  // namespace
 
@@ -21,8 +25,7 @@ std::string SessionOutcomeText(const SessionEnd& end) {
   if (end.left.Nothing())
     return end.gameRan ? "The game ran, and its files are now as they were before the session."
                        : "The game was not started, and its files are as they were before.";
-  return "The undo stopped: " + StepsInPlace(end.left) + " of this session " +
-         (end.left.moves + end.left.copies == 1 ? "is" : "are") +
+  return "The undo stopped: " + StepsInPlace(end.left) + " of this session " + (Count(end.left) == 1 ? "is" : "are") +
          " still in place, so the game is still modded. Mend the cause named above, then run this" + where + ":\n" +
          RestoreCommand(end.scriptPath);
 }

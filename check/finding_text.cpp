@@ -159,8 +159,9 @@ std::string InPlace(const SessionStanding& standing) {
                      (standing.inPlace.moves == 1 ? " move" : " moves") + " and " +
                      std::to_string(standing.inPlace.copies) + (standing.inPlace.copies == 1 ? " copy" : " copies") +
                      " in place";
-  if (standing.cutShortMove >= 0)
-    text += ", and " + DescribeStep(StepMethod::move, standing.cutShortMove) + " halfway between two file systems";
+  if (standing.inPlace.cutShortMove >= 0)
+    text +=
+        ", and " + DescribeStep(StepMethod::move, standing.inPlace.cutShortMove) + " halfway between two file systems";
   return text + (standing.inTheUndo ? ", in its undo" : "");
 }
 

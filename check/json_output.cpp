@@ -132,7 +132,7 @@ void Sessions(const CheckReport& report, std::ostream& out) {
         << ",\"mode\":" << Quoted(session.mode) << ",\"started\":" << Quoted(session.started)
         << ",\"moves\":" << session.moves << ",\"copies\":" << session.copies
         << ",\"movesInPlace\":" << standing.inPlace.moves << ",\"copiesInPlace\":" << standing.inPlace.copies
-        << ",\"cutShortMove\":" << standing.cutShortMove << ",\"inTheUndo\":" << Bool(standing.inTheUndo)
+        << ",\"cutShortMove\":" << standing.inPlace.cutShortMove << ",\"inTheUndo\":" << Bool(standing.inTheUndo)
         << ",\"misplaced\":";
     Array(out, standing.misplaced, [&out](const Misplaced& place) {
       out << "{\"path\":" << Quoted(place.path) << ",\"text\":" << Quoted(DescribeMisplaced(place)) << "}";

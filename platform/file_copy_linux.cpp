@@ -172,6 +172,9 @@ int CopyWithoutReplacing(const std::string& from, const std::string& to, CopyTem
   FileDescriptor source(-1);
   if (const int error = OpenRegularFile(from, asMove ? FinalLink::refuse : FinalLink::follow, source, info))
     return error;
+  // A cheap early answer, before a big file is copied for nothing; the
+  // publishing below is what guarantees that nothing is replaced.
+  if (faccessat(AT_FDCWD, to.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   const std::string directory = DirectoryOf(to);
   if (temp == CopyTempFile::anonymousFirst) {
     const FileDescriptor anonymous(open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, info.st_mode & 0777));

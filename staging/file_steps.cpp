@@ -31,7 +31,7 @@ bool ReportStepFailure(int error, const FilePair& named) { return Copied(error, 
 
 // Every failed move is told as a failed copy, as players know it, with the
 // error that stopped it.
-bool MoveFile(FileOps& files, const FilePair& pair, const FilePair& named) {
+bool MoveFile(FileOps& files, const FilePair& pair, const FilePair& named, bool* copyLeft) {
   const int renameError = files.RenameNoReplace(pair.source, pair.destination);
   if (renameError == 0) return true;
   if (!CrossesFileSystems(renameError)) return Copied(renameError, named);
@@ -39,7 +39,7 @@ bool MoveFile(FileOps& files, const FilePair& pair, const FilePair& named) {
   if (RemoveReported(files, pair.source, named.source) == 0) return true;
   // With the source still there the move could never be undone: the new
   // copy goes again, and the move fails.
-  RemoveReported(files, pair.destination, named.destination);
+  if (RemoveReported(files, pair.destination, named.destination) != 0 && copyLeft) *copyLeft = true;
   return false;
 }
 
@@ -47,7 +47,9 @@ bool CopyFile(FileOps& files, const FilePair& pair, const FilePair& named) {
   return Copied(files.CopyNoReplace(pair.source, pair.destination), named);
 }
 
-bool RemoveFile(FileOps& files, const std::string& path) { return RemoveReported(files, path, path) == 0; }
+bool RemoveFile(FileOps& files, const std::string& path, const std::string& named) {
+  return RemoveReported(files, path, named) == 0;
+}
 
 bool RemoveCopy(FileOps& files, const std::string& path, const std::string& named) {
   const int error = files.Remove(path);

@@ -16,8 +16,9 @@
 // keeps what a rename keeps (links, mode bits, times, owner, extended
 // attributes) followed by removing the source. When the source cannot be
 // removed, the copy is removed again and the move fails, so that a move that
-// counts as done can always be undone.
-bool MoveFile(FileOps& files, const FilePair& pair, const FilePair& named);
+// counts as done can always be undone; where the copy cannot be removed
+// either, `copyLeft` (when given) is set.
+bool MoveFile(FileOps& files, const FilePair& pair, const FilePair& named, bool* copyLeft = nullptr);
 inline bool MoveFile(FileOps& files, const FilePair& pair) { return MoveFile(files, pair, pair); }
 
 // Copies the source to the destination, which must not exist yet.
@@ -28,8 +29,9 @@ inline bool CopyFile(FileOps& files, const FilePair& pair) { return CopyFile(fil
 // operation; gives false.
 bool ReportStepFailure(int error, const FilePair& named);
 
-// Deletes the file.
-bool RemoveFile(FileOps& files, const std::string& path);
+// Deletes the file, naming `named` when it cannot.
+bool RemoveFile(FileOps& files, const std::string& path, const std::string& named);
+inline bool RemoveFile(FileOps& files, const std::string& path) { return RemoveFile(files, path, path); }
 
 // Deletes a file that staging copied into place. One that is gone already
 // (the game deleted it) counts as deleted, since that is what its removal

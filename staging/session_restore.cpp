@@ -5,7 +5,6 @@
 
 #include "platform/directory_entries.h"
 #include "platform/path_syntax.h"
-#include "staging/file_steps.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ Occupant CopyOf(Occupant occupant, bool pristine) {
 // takes.
 struct Moment {
   StagingProgress inPlace;
-  int cutShortMove = -1;
   bool inTheUndo = false;
 };
 
@@ -163,29 +161,29 @@ class SessionTimeline {
     switch (transition.change) {
       case Change::copyAcross:
         m_model.Put(pair.destination, CopyOf(m_model.At(pair.source), true));
-        m_now = {{index, 0}, index, false};
+        m_now = {{index, 0, index}, false};
         return;
       case Change::move:
         // Once in place, the game may change a copy: only a copy cut short
         // is certainly as the move made it.
         m_model.Move(pair.source, pair.destination, step.acrossFileSystems, false);
-        m_now = {{index + 1, 0}, -1, false};
+        m_now = {{index + 1, 0, -1}, false};
         return;
       case Change::copy:
         m_model.Put(pair.destination, {Occupant::Kind::sessionCopy, {}, "", false});
-        m_now = {{m_moves, index + 1}, -1, false};
+        m_now = {{m_moves, index + 1, -1}, false};
         return;
       case Change::removeCopy:
         m_model.Put(pair.destination, Occupant::Absent());
-        m_now = {{m_moves, index}, -1, true};
+        m_now = {{m_moves, index, -1}, true};
         return;
       case Change::copyBack:
         m_model.Put(pair.source, CopyOf(m_model.At(pair.destination), false));
-        m_now = {{index, 0}, index, true};
+        m_now = {{index, 0, index}, true};
         return;
       case Change::moveBack:
         m_model.Move(pair.destination, pair.source, step.acrossFileSystems, false);
-        m_now = {{index, 0}, -1, true};
+        m_now = {{index, 0, -1}, true};
         return;
     }
   }
@@ -202,10 +200,8 @@ class SessionTimeline {
 
 SessionStanding StandingAt(const Moment& moment) {
   SessionStanding standing;
-  const bool nothing = moment.inPlace.Nothing() && moment.cutShortMove < 0;
-  standing.state = nothing ? SessionStanding::State::untouched : SessionStanding::State::inPlace;
+  standing.state = moment.inPlace.Nothing() ? SessionStanding::State::untouched : SessionStanding::State::inPlace;
   standing.inPlace = moment.inPlace;
-  standing.cutShortMove = moment.cutShortMove;
   standing.inTheUndo = moment.inTheUndo;
   return standing;
 }
@@ -264,11 +260,6 @@ std::vector<std::string> SessionTemporaries(const SessionRecord& record) {
 
 bool UndoSession(const SessionRecord& record, const SessionStanding& standing, FileOps& files, StagingWatch* watch) {
   if (standing.state != SessionStanding::State::inPlace) return standing.state == SessionStanding::State::untouched;
-  if (standing.cutShortMove >= 0) {
-    const SessionStep& cut = record.plan.moves[static_cast<size_t>(standing.cutShortMove)];
-    if (watch) watch->BeforeStep({StepKind::removeCopy, cut.onDisk, 0, 1});
-    if (!RemoveFile(files, cut.onDisk.destination)) return false;
-  }
   StagingProgress left = standing.inPlace;
   return RollBackStaging(record.plan, left, files, watch);
 }

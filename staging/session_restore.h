@@ -24,11 +24,9 @@ struct SessionStanding {
     unrecognised,  // the disk is as no moment of the session leaves it: nothing is touched
   };
   State state = State::untouched;
-  // For `inPlace`: the steps to undo, and a move across file systems cut
-  // short (its destination, a duplicate of the file still at its source, is
-  // removed first; -1 for none).
+  // For `inPlace`: the steps to undo, a move across file systems cut short
+  // among them.
   StagingProgress inPlace;
-  int cutShortMove = -1;
   bool inTheUndo = false;  // the moment is one of the session's own undo
   // For `unrecognised`: where the disk differs from the moment nearest to it.
   std::vector<Misplaced> misplaced;
@@ -46,8 +44,7 @@ SessionStanding JudgeSession(const SessionRecord& record);
 // id, so they are never anybody else's.
 std::vector<std::string> SessionTemporaries(const SessionRecord& record);
 
-// Puts back what `standing` (inPlace) found in place, as the launcher's own
-// undo would have: the duplicate of a move cut short first, then the undo
-// from that moment on, newest first, never replacing a file, stopping at the
-// first step that fails, which is reported. True when all is back.
+// Puts back what `standing` (inPlace) found in place with the launcher's own
+// undo, from that moment on, newest first, never replacing a file, stopping
+// at the first step that fails, which is reported. True when all is back.
 bool UndoSession(const SessionRecord& record, const SessionStanding& standing, FileOps& files, StagingWatch* watch);

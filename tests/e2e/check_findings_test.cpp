@@ -262,8 +262,11 @@ TEST(CheckFindings, LetterCaseIsJudgedOnTheExpandedPath) {
   const struct {
     const char* written;
     bool noted;
-  } cases[] = {{"$ROOT/game", false},  {"%ROOT%/game", false}, {"${ROOT}/game", false},
-               {"$(ROOT)/game", false}, {"%ROOT%/GAME", true}};
+  } cases[] = {{"$ROOT/game", false},
+               {"%ROOT%/game", false},
+               {"${ROOT}/game", false},
+               {"$(ROOT)/game", false},
+               {"%ROOT%/GAME", true}};
   for (const auto& test : cases) {
     SCOPED_TRACE(test.written);
     GameWorld world;
@@ -271,8 +274,9 @@ TEST(CheckFindings, LetterCaseIsJudgedOnTheExpandedPath) {
                       "</gamedir><modes><defaultmode>game</defaultmode></modes></launcherscript>");
     const LaunchOutcome check = Check(world, {}, {{"ROOT", world.Root()}});
     EXPECT_EQ(check.exitCode, 0) << check.out;
-    EXPECT_EQ(Contains(check.out, "letter case corrected on disk (game directory written as " + world.Root() + "/GAME)"),
-              test.noted)
+    EXPECT_EQ(
+        Contains(check.out, "letter case corrected on disk (game directory written as " + world.Root() + "/GAME)"),
+        test.noted)
         << check.out;
     EXPECT_EQ(Contains(check.out, "letter case corrected"), test.noted) << check.out;
   }

@@ -113,8 +113,8 @@ class ScenarioMaker {
             {"readme.txt", "Config.ini", "a.txt", "B.dat", "Data/level.pak", "maps/m1.map", "Data/Textures/t.png",
              "Sub/deep.txt", "Data.txt", "maps-old.txt"});
     LaySide(Side::mod, {"data", "Maps", "extra", "data/sub"},
-            {"new.txt", "Patch.ini", "a.txt", "b.DAT", "data/level.pak", "Maps/m2.map", "extra/x.cfg",
-             "data/sub/s.txt", "data.txt", "data-"});
+            {"new.txt", "Patch.ini", "a.txt", "b.DAT", "data/level.pak", "Maps/m2.map", "extra/x.cfg", "data/sub/s.txt",
+             "data.txt", "data-"});
     if (m_dice.Chance(20)) Lay(Side::mod, "run", Kind::program);
     if (m_useOther) {
       Lay(Side::other, "", Kind::directory);
@@ -154,7 +154,8 @@ class ScenarioMaker {
     if (m_dice.Chance(35)) LayLink(Side::mod, "textures-link", Side::mod, some(Side::mod, Kind::directory));
     if (m_dice.Chance(25)) LayLink(Side::game, "shortcut.txt", Side::game, some(Side::game, Kind::file));
     if (m_dice.Chance(20)) LayLink(Side::mod, "broken.lnk", Side::mod, "");
-    if (m_useOther && m_dice.Chance(40)) LayLink(Side::other, "far-link", Side::other, some(Side::other, Kind::directory));
+    if (m_useOther && m_dice.Chance(40))
+      LayLink(Side::other, "far-link", Side::other, some(Side::other, Kind::directory));
     if (m_useOther && m_dice.Chance(20)) LayLink(Side::other, "far-broken", Side::other, "");
     if (m_dice.Chance(15)) Lay(Side::mod, "pipe", Kind::fifo);
   }
@@ -529,9 +530,10 @@ std::string Scenario::Describe() const {
   for (const LaidEntry& entry : entries)
     text << "    " << SideName(entry.side) << "/" << entry.path << "  " << KindName(entry.kind)
          << (entry.size ? " of " + std::to_string(entry.size) + " bytes" : "")
-         << (entry.kind == Kind::link ? " to " + (entry.target.empty() ? std::string("nowhere")
-                                                                       : SideName(entry.targetSide) + ("/" + entry.target))
-                                      : "")
+         << (entry.kind == Kind::link
+                 ? " to " + (entry.target.empty() ? std::string("nowhere")
+                                                  : SideName(entry.targetSide) + ("/" + entry.target))
+                 : "")
          << "\n";
   text << "  steps, in script order:\n";
   for (const PlannedStep& step : steps)

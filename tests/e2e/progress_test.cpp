@@ -108,7 +108,8 @@ TEST_F(ProgressWindow, ComesUpForEachLongPassAndIsGoneBeforeTheGameStarts) {
   EXPECT_EQ(record[0], "window shown: Vantor [Cancel]");
   EXPECT_EQ(record[1], "window hidden: Vantor");
   EXPECT_EQ(record[2].rfind("arg[0]=", 0), 0u) << "the game ran next";
-  EXPECT_EQ(record[record.size() - 2], "window shown: Vantor") << "the undo, which cannot be cancelled, offers no Cancel";
+  EXPECT_EQ(record[record.size() - 2], "window shown: Vantor")
+      << "the undo, which cannot be cancelled, offers no Cancel";
   EXPECT_EQ(record.back(), "window hidden: Vantor");
   EXPECT_EQ(session.Snapshot(), session.before);
 }
@@ -127,8 +128,8 @@ TEST_F(ProgressWindow, MessagesStillWaitForTheEndOfTheRun) {
   const std::vector<std::string> record = Lines(session.world.Record());
   ASSERT_GE(record.size(), 6u) << session.world.Record();
   const std::vector<std::string> windows(record.begin(), record.begin() + 4);
-  EXPECT_EQ(windows, std::vector<std::string>({"window shown: Vantor [Cancel]", "window hidden: Vantor", "window shown: Vantor",
-                                               "window hidden: Vantor"}));
+  EXPECT_EQ(windows, std::vector<std::string>({"window shown: Vantor [Cancel]", "window hidden: Vantor",
+                                               "window shown: Vantor", "window hidden: Vantor"}));
   EXPECT_EQ(record[4], "box");
   EXPECT_EQ(record[5], "title: Vantor Error");
   EXPECT_EQ(session.Snapshot(), session.before);

@@ -25,14 +25,20 @@ TEST(SessionOutcome, SaysWhatBecameOfTheGamesFiles) {
   EXPECT_EQ(SessionOutcomeText(end), "The game was not started, and its files are as they were before.");
   end.gameRan = true;
   EXPECT_EQ(SessionOutcomeText(end), "The game ran, and its files are now as they were before the session.");
-  end.left = {3000, 23};
+  end.left = {3000, 23, -1};
   EXPECT_EQ(SessionOutcomeText(end),
             "The undo stopped: 3000 moved files and 23 copied files of this session are still in place, so the game "
             "is still modded. Mend the cause named above, then run this in the folder '/home/p/games':\n"
             "vantor-check -f hd.xml --restore");
-  end.left = {1, 0};
+  end.left = {1, 0, -1};
   end.startDirectory.clear();
   EXPECT_EQ(SessionOutcomeText(end),
             "The undo stopped: 1 moved file of this session is still in place, so the game is still modded. Mend the "
             "cause named above, then run this:\nvantor-check -f hd.xml --restore");
+  // A move across file systems whose source and copy could both not be
+  // removed leaves the copy beside its source.
+  end.left = {0, 0, 2};
+  EXPECT_EQ(SessionOutcomeText(end),
+            "The undo stopped: 1 copied file of this session is still in place, so the game is still modded. Mend "
+            "the cause named above, then run this:\nvantor-check -f hd.xml --restore");
 }

@@ -307,3 +307,31 @@ TEST(StagingSteps, AnySingleFailureWhileApplyingIsUndoneCompletely) {
       EXPECT_TRUE(SameTree(tree.Snapshot(), before));
     }
 }
+
+// A move across file systems whose source cannot be deleted, and whose copy
+// cannot be deleted again either, leaves that copy: the failed step is cut
+// short, and the undo takes the copy away before anything else.
+TEST(StagingSteps, TheCopyAMoveCutShortLeftIsUndoneFirst) {
+  const StagingTree tree;
+  const LogCapture log;
+  const FileList moves{tree.ModToGame("a.ini"), tree.ModToGame("b.ini")};
+  const TreeSnapshot before = tree.Snapshot();
+  FaultFileOps files;
+  // 1 renames a.ini; 2 tries b.ini's rename, 3 copies it, 4 and 5 fail to
+  // remove the source and the copy.
+  files.FailOperation(2, EXDEV);
+  files.FailOperation(4, EACCES);
+  files.FailOperation(5, EACCES);
+  const SessionPlan plan = StepsAsGiven(moves, {});
+  StagingProgress progress;
+  EXPECT_FALSE(ApplyStaging(plan, progress, files, nullptr));
+  EXPECT_EQ(progress.moves, 1);
+  EXPECT_EQ(progress.cutShortMove, 1);
+  EXPECT_TRUE(PathExists(tree.Game("b.ini")));
+  EXPECT_TRUE(RollBackStaging(plan, progress, files));
+  EXPECT_TRUE(progress.Nothing());
+  EXPECT_TRUE(SameTree(tree.Snapshot(), before));
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{RemovalFailure(tree.Mod("b.ini"), " (error 13: permission denied)"),
+                                      RemovalFailure(tree.Game("b.ini"), " (error 13: permission denied)")}));
+}
