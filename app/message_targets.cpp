@@ -36,6 +36,11 @@ void DialogLog::Flush() {
   } else if (messages.size() > 1) {
     messages.insert(messages.end(), notes.begin(), notes.end());
     MessageListDialog(title, messages).ShowModal();
+  } else if (!notes.empty()) {
+    // Alone, a note tells how a session the player stopped ended: no error.
+    wxString text = notes.front();
+    for (size_t i = 1; i < notes.size(); ++i) text += "\n\n" + notes[i];
+    MessageDialog(wxTheApp->GetAppDisplayName(), text, MessageIcon::information).ShowModal();
   }
   wxLog::Flush();
 }

@@ -31,7 +31,8 @@ class ConsoleOutput : public wxMessageOutputStderr {
 // With a display: collects the run's errors and shows them when the log is
 // flushed at the end, under the title "<Name> Error": one in a message box,
 // several in one dialog listing them all. Notes (what became of the session)
-// are shown below the errors, and only with them.
+// are shown below the errors; alone, in a box titled "<Name>" with the
+// information icon.
 class DialogLog : public wxLog {
  public:
   ~DialogLog() override;

@@ -1,6 +1,7 @@
 #include "app/progress_text.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -79,19 +80,50 @@ std::string CurrentStep(const ProgressState& state) {
   return step;
 }
 
+namespace {
+
+// The counts for the terminal line, from the window's words to the fewest:
+// "vantor: 12 of 40 files in place, 3.0 MB moved or copied: ", then
+// "vantor: 12/40, 3.0 MB: ", then "12/40: ".
+std::vector<std::string> CountsForTheLine(const std::string& appName, const ProgressState& state) {
+  const std::string fraction = GroupedNumber(state.done) + "/" + GroupedNumber(state.total);
+  const std::string bytes = state.bytes > 0 ? ", " + ByteCount(state.bytes) : "";
+  return {appName + ": " + ProgressCounts(state) + ": ", appName + ": " + fraction + bytes + ": ", fraction + ": "};
+}
+
+// The path with as much of its start left out as `room` needs, "..." in its
+// place; empty when that would cut into its last name.
+std::string PathKeepingItsName(const std::string& path, size_t room) {
+  const size_t length = CharacterCount(path);
+  if (length <= room) return path;
+  const size_t nameLength = CharacterCount(path.substr(path.find_last_of('/') + 1));
+  if (room < nameLength + 3) return "";
+  return "..." + LastCharacters(path, room - 3);
+}
+
+}  // namespace
+
+// What gives way first when the terminal is narrow: the counts' words, then
+// the start of the path, then the file's size, and only last the file's own
+// name, which tells files apart.
 std::string ProgressLineText(const std::string& appName, const ProgressState& state, size_t columns) {
   const size_t room = columns > 0 ? columns - 1 : 0;
-  const std::string fixed = appName + ": " + ProgressCounts(state) + ": ";
-  const size_t fixedLength = CharacterCount(fixed);
-  if (fixedLength >= room) return FirstCharacters(fixed, room);
-  // The size tells why a step takes long; it goes before the path does.
-  std::string size = state.size ? " (" + ByteCount(*state.size) + ")" : "";
-  if (fixedLength + size.size() + 4 > room) size.clear();
-  const size_t pathRoom = room - fixedLength - size.size();
+  const std::vector<std::string> counts = CountsForTheLine(appName, state);
+  const std::string size = state.size ? " (" + ByteCount(*state.size) + ")" : "";
   const size_t pathLength = CharacterCount(state.path);
-  if (pathLength <= pathRoom) return fixed + state.path + size;
-  if (pathRoom <= 3) return fixed + std::string(pathRoom, '.');
-  return fixed + "..." + LastCharacters(state.path, pathRoom - 3) + size;
+  for (const std::string& fixed : counts)
+    if (CharacterCount(fixed) + pathLength + size.size() <= room) return fixed + state.path + size;
+  const std::string& fewest = counts.back();
+  const size_t fixedLength = CharacterCount(fewest);
+  if (fixedLength >= room) return FirstCharacters(fewest, room);
+  for (const std::string& tail : {size, std::string()}) {
+    if (fixedLength + tail.size() >= room) continue;
+    const std::string path = PathKeepingItsName(state.path, room - fixedLength - tail.size());
+    if (!path.empty()) return fewest + path + tail;
+  }
+  const size_t pathRoom = room - fixedLength;
+  if (pathRoom <= 3) return fewest + std::string(pathRoom, '.');
+  return fewest + "..." + LastCharacters(state.path, pathRoom - 3);
 }
 
 size_t CharacterCount(const std::string& text) {

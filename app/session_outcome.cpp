@@ -22,10 +22,14 @@ int Count(const StagingProgress& left) { return left.moves + left.copies + (left
 
 std::string SessionOutcomeText(const SessionEnd& end) {
   const std::string where = end.startDirectory.empty() ? "" : " in the folder '" + end.startDirectory + "'";
-  if (end.left.Nothing())
-    return end.gameRan ? "The game ran, and its files are now as they were before the session."
-                       : "The game was not started, and its files are as they were before.";
-  return "The undo stopped: " + StepsInPlace(end.left) + " of this session " + (Count(end.left) == 1 ? "is" : "are") +
+  const std::string cancelled = end.cancelled ? "You cancelled the session: " : "";
+  if (end.left.Nothing()) {
+    if (end.gameRan) return "The game ran, and its files are now as they were before the session.";
+    return end.cancelled ? cancelled + "the game was not started, and its files are as they were before."
+                         : "The game was not started, and its files are as they were before.";
+  }
+  return cancelled + (end.cancelled ? "the undo stopped: " : "The undo stopped: ") + StepsInPlace(end.left) +
+         " of this session " + (Count(end.left) == 1 ? "is" : "are") +
          " still in place, so the game is still modded. Mend the cause named above, then run this" + where + ":\n" +
          RestoreCommand(end.scriptPath);
 }

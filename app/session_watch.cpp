@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/file_size.h"
 #include "platform/terminal.h"
+#include "staging/session_plan.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void SessionWatch::BeforeStep(const StepStart& step) {
   if (!m_display) return;
   const WatchTiming::TimePoint now = m_timing.now();
   if (step.done == 0) BeginPass(step, now);
+  if (!m_counting) m_unseen.emplace_back(step.kind, step.step);
   if (now < m_nextLook) return;
   Follow(step, now);
 }
@@ -74,12 +76,38 @@ void SessionWatch::BeginPass(const StepStart& step, WatchTiming::TimePoint now) 
   m_state = ProgressState();
   m_state.pass = Undoes(step.kind) ? ProgressPass::undoing : ProgressPass::applying;
   m_stepBytes = 0;
+  m_unseen.clear();
+  m_counting = false;
   m_nextLook = now + m_timing.delay;
+}
+
+// What the steps taken unseen moved or copied: a moved file's size the
+// session's plan knows; a copy's, or a file's put back, is asked of the
+// disk, once.
+std::uint64_t SessionWatch::BytesDoneUnseen(const StepStart& current) const {
+  std::uint64_t bytes = 0;
+  for (const auto& [kind, step] : m_unseen) {
+    if (step == nullptr || step == current.step) continue;
+    std::uint64_t size = 0;
+    if (kind == StepKind::move && step->sourceBefore)
+      size = step->sourceBefore->size;
+    else if (!EntrySize(
+                 kind == StepKind::move || kind == StepKind::copy ? step->onDisk.destination : step->onDisk.source,
+                 size))
+      size = 0;
+    bytes += size;
+  }
+  return bytes;
 }
 
 // Every step once the pass has run long enough: the bytes of the one before
 // are counted, and the display is redrawn when it is due.
 void SessionWatch::Follow(const StepStart& step, WatchTiming::TimePoint now) {
+  if (!m_counting) {
+    m_state.bytes = BytesDoneUnseen(step);
+    m_unseen.clear();
+    m_counting = true;
+  }
   m_state.bytes += m_stepBytes;
   m_stepBytes = 0;
   m_state.size.reset();

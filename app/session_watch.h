@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "app/progress_display.h"
 #include "platform/session_signals.h"
@@ -44,8 +46,14 @@ class SessionWatch : public StagingWatch {
   // unless Cancel was clicked while the last step ran.
   bool ApplyingEnded(bool applied);
 
+  // Whether the player stopped applying: with Cancel, or with a stop signal.
+  bool CancelClicked() const { return m_stopAsked; }
+  bool StoppedBySignal() const { return m_signals.StopRequested(); }
+
  private:
   void BeginPass(const StepStart& step, WatchTiming::TimePoint now);
+  // The bytes of the steps of this pass taken before its progress showed.
+  std::uint64_t BytesDoneUnseen(const StepStart& current) const;
   void Follow(const StepStart& step, WatchTiming::TimePoint now);
   void TakeDown();
 
@@ -56,6 +64,9 @@ class SessionWatch : public StagingWatch {
   WatchTiming::TimePoint m_nextLook;     // steps before it are not looked at
   WatchTiming::TimePoint m_nextRefresh;  // while shown
   std::uint64_t m_stepBytes = 0;         // of the step under way, once counting
+  // The steps of this pass taken while nothing showed, counted once it shows.
+  std::vector<std::pair<StepKind, const SessionStep*>> m_unseen;
+  bool m_counting = false;  // this pass's bytes are counted step by step
   bool m_shown = false;
   bool m_stopAsked = false;
 };

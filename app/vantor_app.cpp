@@ -18,6 +18,7 @@
 #include "report/restore_command.h"
 #include "script/launcher_script.h"
 #include "script/xml_library.h"
+#include "staging/file_steps.h"
 #include "staging/session_records.h"
 #include "staging/staging_plan.h"
 #include "staging/staging_steps.h"
@@ -99,20 +100,30 @@ int VantorApp::OnRun() {
   SessionEnd end;
   if (watch.ApplyingEnded(ApplyStaging(plan, progress, SystemFileOps(), &watch)))
     end.gameRan = LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
+  // Stopped before the game, and not by a failure: the player's doing.
+  end.cancelled = !end.gameRan && ReportedErrorCount() == 0 && (watch.CancelClicked() || watch.StoppedBySignal());
   RollBackStaging(plan, progress, SystemFileOps(), &watch);
   end.left = progress;
-  // What the undo left in place the record still holds, for vantor-check.
-  if (progress.Nothing()) RemoveSessionRecord();
+  // What the undo left in place the record still holds, for vantor-check,
+  // which can then tell the player that the undo stopped rather than that
+  // the session was cut short. Without that line (the disk refused it too)
+  // the record is whole all the same, so its failure goes unreported.
+  if (progress.Nothing())
+    RemoveSessionRecord();
+  else
+    m_record.Append(kUndoStoppedLine);
   // A session that went as planned needs no word; one that did not says
-  // where it left the game.
-  if (ReportedErrorCount() > 0) ReportSessionOutcome(SessionOutcomeText(WithWhereToRestore(end)));
+  // where it left the game. So does one the player cancelled with Cancel,
+  // or with a signal at a terminal; a signal with a display up comes from
+  // the desktop (a log-out), where a box would only stand in the way.
+  const bool toldOfCancel = end.cancelled && (watch.CancelClicked() || m_console);
+  if (ReportedErrorCount() > 0 || toldOfCancel) ReportSessionOutcome(SessionOutcomeText(WithWhereToRestore(end)));
   return 0;
 }
 
 void VantorApp::RemoveSessionRecord() {
   const std::string path = m_record.Path();
-  if (const int error = m_record.Remove())
-    ReportError("File '" + path + "' couldn't be removed" + SystemErrorSuffix(error));
+  if (const int error = m_record.Remove()) ReportNotRemoved(path, error);
 }
 
 SessionRecord VantorApp::RecordOfThisSession() {

@@ -77,6 +77,7 @@ struct SessionReport {
   std::string started;
   size_t moves = 0;  // in its plan
   size_t copies = 0;
+  bool undoStopped = false;  // its launcher's undo stopped at a failed step: it was not cut short
   // Only the newest session that does not run is judged against the disk:
   // an older one's files lie below it.
   bool judged = false;

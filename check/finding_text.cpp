@@ -154,15 +154,19 @@ std::string Found(const FileIdentity& identity) {
   return "another " + KindName(identity.kind) + " is there";
 }
 
-std::string InPlace(const SessionStanding& standing) {
-  std::string text = "cut short with " + std::to_string(standing.inPlace.moves) +
-                     (standing.inPlace.moves == 1 ? " move" : " moves") + " and " +
-                     std::to_string(standing.inPlace.copies) + (standing.inPlace.copies == 1 ? " copy" : " copies") +
-                     " in place";
+// How the session ended with steps in place: its own undo stopped at a step
+// that failed, or it was cut short.
+std::string InPlace(const SessionReport& session) {
+  const SessionStanding& standing = session.standing;
+  std::string text = std::string(session.undoStopped ? "ended when its undo stopped at a step that failed, with "
+                                                     : "cut short with ") +
+                     std::to_string(standing.inPlace.moves) + (standing.inPlace.moves == 1 ? " move" : " moves") +
+                     " and " + std::to_string(standing.inPlace.copies) +
+                     (standing.inPlace.copies == 1 ? " copy" : " copies") + " in place";
   if (standing.inPlace.cutShortMove >= 0)
     text +=
         ", and " + DescribeStep(StepMethod::move, standing.inPlace.cutShortMove) + " halfway between two file systems";
-  return text + (standing.inTheUndo ? ", in its undo" : "");
+  return text + (standing.inTheUndo && !session.undoStopped ? ", in its undo" : "");
 }
 
 }  // namespace
@@ -189,7 +193,7 @@ std::string DescribeSession(const SessionReport& session) {
     case SessionStanding::State::untouched:
       return which + " was cut short before any step was in place: there is nothing to put back";
     case SessionStanding::State::inPlace:
-      return which + " was " + InPlace(session.standing);
+      return which + " " + (session.undoStopped ? "" : "was ") + InPlace(session);
     case SessionStanding::State::unrecognised:
       break;
   }

@@ -133,7 +133,7 @@ void Sessions(const CheckReport& report, std::ostream& out) {
         << ",\"moves\":" << session.moves << ",\"copies\":" << session.copies
         << ",\"movesInPlace\":" << standing.inPlace.moves << ",\"copiesInPlace\":" << standing.inPlace.copies
         << ",\"cutShortMove\":" << standing.inPlace.cutShortMove << ",\"inTheUndo\":" << Bool(standing.inTheUndo)
-        << ",\"misplaced\":";
+        << ",\"undoStopped\":" << Bool(session.undoStopped) << ",\"misplaced\":";
     Array(out, standing.misplaced, [&out](const Misplaced& place) {
       out << "{\"path\":" << Quoted(place.path) << ",\"text\":" << Quoted(DescribeMisplaced(place)) << "}";
     });

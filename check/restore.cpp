@@ -35,7 +35,7 @@ class RestoreRecorder : public StagingWatch {
 };
 
 bool Removed(const std::string& path, FileOps& files, RestoreRecorder& recorder, CollectedLog& log) {
-  recorder.BeforeStep({StepKind::removeCopy, {"", path}, 0, 1});
+  recorder.BeforeStep({StepKind::removeCopy, {"", path}, 0, 1, nullptr});
   const bool removed = RemoveFile(files, path);
   recorder.Close(removed, log.TakeJoined());
   return removed;

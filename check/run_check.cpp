@@ -35,6 +35,7 @@ SessionReport ReportOf(const FoundRecord& found) {
   session.started = found.record.started;
   session.moves = found.record.plan.moves.size();
   session.copies = found.record.plan.copies.size();
+  session.undoStopped = found.record.undoStopped;
   return session;
 }
 

@@ -21,6 +21,11 @@ class HeldRecord {
   // number; nothing is left behind on failure.
   int Write(const std::string& path, const std::string& text);
 
+  // Adds `text` at the end of the record's file, in place, so that whatever
+  // holds it keeps holding it, and flushes it to the disk. Gives 0 or the
+  // platform's error number.
+  int Append(const std::string& text);
+
   // Removes the record's file and lets it go. Gives 0 or the error.
   int Remove();
 

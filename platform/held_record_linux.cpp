@@ -65,6 +65,14 @@ int HeldRecord::Write(const std::string& path, const std::string& text) {
   return error;
 }
 
+int HeldRecord::Append(const std::string& text) {
+  const int fd = static_cast<int>(m_handle);
+  if (lseek(fd, 0, SEEK_END) < 0) return errno;
+  const int error = WriteAll(fd, text);
+  if (error != 0) return error;
+  return fsync(fd) == 0 ? 0 : errno;
+}
+
 int HeldRecord::Remove() {
   const int error = unlink(m_path.c_str()) == 0 ? 0 : errno;
   Release();

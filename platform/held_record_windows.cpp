@@ -16,9 +16,10 @@ std::wstring MarkName(const std::string& path) {
   return L"Local\\vantor-record-" + WideFromUtf8(separator == std::string::npos ? path : path.substr(separator + 1));
 }
 
-int WriteFlushed(const std::wstring& path, const std::string& text) {
-  const HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Writes `text` as the file `path`, or at its end when `append`, and flushes it.
+int WriteFlushed(const std::wstring& path, const std::string& text, bool append = false) {
+  const HANDLE file = CreateFileW(path.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE, 0, nullptr,
+                                  append ? OPEN_EXISTING : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
   DWORD written = 0;
   int error = 0;
@@ -55,6 +56,9 @@ int HeldRecord::Write(const std::string& path, const std::string& text) {
   LetGameInherit(mark);
   return 0;
 }
+
+// The mutex, not the file, marks the session: the file may be opened again.
+int HeldRecord::Append(const std::string& text) { return WriteFlushed(WideFromUtf8(m_path), text, true); }
 
 int HeldRecord::Remove() {
   const int error = DeleteFileW(WideFromUtf8(m_path).c_str()) ? 0 : static_cast<int>(GetLastError());

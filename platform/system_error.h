@@ -15,3 +15,8 @@ bool IsNoSuchFileError(int errorNumber);
 // The platform's error number for "the file exists", for a refusal the
 // launcher decides itself.
 int FileExistsError();
+
+// Whether `errorNumber`, from removing a file, says that the permissions of
+// the file's folder refused it. Never on Windows, where the same error as
+// often comes from the file itself (read-only, or open in another program).
+bool IsFolderPermissionError(int errorNumber);

@@ -13,3 +13,5 @@ std::string SystemErrorSuffix(int errorNumber) {
 bool IsNoSuchFileError(int errorNumber) { return errorNumber == ENOENT; }
 
 int FileExistsError() { return EEXIST; }
+
+bool IsFolderPermissionError(int errorNumber) { return errorNumber == EACCES; }

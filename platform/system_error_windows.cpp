@@ -37,3 +37,5 @@ bool IsNoSuchFileError(int errorNumber) {
 }
 
 int FileExistsError() { return ERROR_FILE_EXISTS; }
+
+bool IsFolderPermissionError(int) { return false; }

@@ -1,5 +1,6 @@
 #include "staging/file_steps.h"
 
+#include "platform/path_syntax.h"
 #include "platform/system_error.h"
 #include "report/report_error.h"
 
@@ -13,10 +14,6 @@ bool Copied(int error, const FilePair& named) {
   return false;
 }
 
-void ReportNotRemoved(const std::string& named, int error) {
-  ReportError("File '" + named + "' couldn't be removed" + SystemErrorSuffix(error));
-}
-
 // A file left behind is a mod file in the game's directory, or a duplicate
 // of one: the player must hear of it even when the launcher goes on.
 int RemoveReported(FileOps& files, const std::string& path, const std::string& named) {
@@ -28,6 +25,15 @@ int RemoveReported(FileOps& files, const std::string& path, const std::string& n
 }  // namespace
 
 bool ReportStepFailure(int error, const FilePair& named) { return Copied(error, named); }
+
+// A folder's permissions decide whether a file may leave it, so a refusal
+// names the folder: that is what the player has to mend.
+void ReportNotRemoved(const std::string& named, int error) {
+  std::string text = "File '" + named + "' couldn't be removed" + SystemErrorSuffix(error);
+  if (IsFolderPermissionError(error))
+    text += ": the folder '" + named.substr(0, named.find_last_of(kPathSeparator)) + "' is read-only for you";
+  ReportError(text);
+}
 
 // Every failed move is told as a failed copy, as players know it, with the
 // error that stopped it.

@@ -29,6 +29,11 @@ inline bool CopyFile(FileOps& files, const FilePair& pair) { return CopyFile(fil
 // operation; gives false.
 bool ReportStepFailure(int error, const FilePair& named);
 
+// Reports that the file `named` (a full path) could not be removed, with the
+// system's `error`, and the folder whose permissions refused it when that
+// was the cause.
+void ReportNotRemoved(const std::string& named, int error);
+
 // Deletes the file, naming `named` when it cannot.
 bool RemoveFile(FileOps& files, const std::string& path, const std::string& named);
 inline bool RemoveFile(FileOps& files, const std::string& path) { return RemoveFile(files, path, path); }

@@ -223,7 +223,17 @@ void AddSteps(const std::vector<SessionStep>& steps, bool moves, RecordWriter& r
   }
 }
 
+// What may follow the end: nothing, or the line that says the undo stopped.
+// That line is added to a whole record, so a part of it alone is an addition
+// cut short, and the record stands as it was.
+bool ReadAfterTheEnd(const std::string& rest, SessionRecord& record) {
+  record.undoStopped = rest == kUndoStoppedLine;
+  return std::string(kUndoStoppedLine).compare(0, rest.size(), rest) == 0;
+}
+
 }  // namespace
+
+const char kUndoStoppedLine[] = "undo stopped\n";
 
 std::string RecordText(const SessionRecord& record) {
   const SessionPlan& plan = record.plan;
@@ -260,8 +270,10 @@ bool ReadRecordText(const std::string& text, SessionRecord& record, std::string&
     return false;
   }
   // A record is written whole before its session begins: one that stops
-  // within a line was cut short (by a power cut, say).
-  if (text.back() != '\n') {
+  // within a line was cut short (by a power cut, say), unless that line is
+  // the one added after the end.
+  const std::string lastLine = text.substr(text.rfind('\n') + 1);
+  if (!lastLine.empty() && std::string(kUndoStoppedLine).compare(0, lastLine.size(), lastLine) != 0) {
     error = "it is cut short";
     return false;
   }
@@ -276,7 +288,7 @@ bool ReadRecordText(const std::string& text, SessionRecord& record, std::string&
     if (fields[0] == "end") {
       std::uint64_t counted = 0;
       const bool whole = fields.size() == 2 && Number(fields[1], 10, counted) && counted == count &&
-                         lines.peek() == std::char_traits<char>::eof() && text.back() == '\n';
+                         ReadAfterTheEnd(text.substr(static_cast<size_t>(lines.tellg())), record);
       if (!whole) error = "its end is damaged";
       return whole;
     }

@@ -18,10 +18,17 @@ struct SessionRecord {
   long long launcher = 0;  // the launcher's process id, which the names of its temporary files carry
   // The steps' `named` paths are their `onDisk` ones: the record keeps those.
   SessionPlan plan;
+  // The launcher's own undo stopped at a step that failed, rather than the
+  // session being cut short: told by a line added after the record's end.
+  bool undoStopped = false;
 };
 
 // The record as text, in the current version of the format.
 std::string RecordText(const SessionRecord& record);
+
+// The line a launcher adds to its record, after the end, when its undo stopped
+// at a step that failed and left files in place.
+extern const char kUndoStoppedLine[];
 
 // Reads a record's text; false, with what is wrong in `error`, for a text
 // that is not a whole record in a version of the format this program reads.

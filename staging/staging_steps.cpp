@@ -26,7 +26,7 @@ bool ApplyStaging(const SessionPlan& plan, StagingProgress& progress, FileOps& f
   for (size_t i = 0; i < plan.moves.size(); ++i) {
     const SessionStep& move = plan.moves[i];
     bool copyLeft = false;
-    if (!GoOn(watch, {StepKind::move, move.named, i, total}, true)) return false;
+    if (!GoOn(watch, {StepKind::move, move.named, i, total, &move}, true)) return false;
     if (!Take(files, StepMethod::move, move, copyLeft)) {
       if (copyLeft) progress.cutShortMove = static_cast<int>(i);
       return false;
@@ -37,7 +37,8 @@ bool ApplyStaging(const SessionPlan& plan, StagingProgress& progress, FileOps& f
     const SessionStep& copy = plan.copies[j];
     const size_t done = plan.moves.size() + j;
     bool unused = false;
-    if (!GoOn(watch, {StepKind::copy, copy.named, done, total}, true) || !Take(files, StepMethod::copy, copy, unused))
+    if (!GoOn(watch, {StepKind::copy, copy.named, done, total, &copy}, true) ||
+        !Take(files, StepMethod::copy, copy, unused))
       return false;
     progress.copies = static_cast<int>(j + 1);
   }
@@ -49,20 +50,20 @@ bool RollBackStaging(const SessionPlan& plan, StagingProgress& progress, FileOps
   size_t done = 0;
   if (progress.cutShortMove >= 0) {
     const SessionStep& cut = plan.moves[static_cast<size_t>(progress.cutShortMove)];
-    GoOn(watch, {StepKind::removeCopy, cut.named, done++, total}, false);
+    GoOn(watch, {StepKind::removeCopy, cut.named, done++, total, &cut}, false);
     if (!RemoveFile(files, cut.onDisk.destination, cut.named.destination)) return false;
     progress.cutShortMove = -1;
   }
   while (progress.copies > 0) {
     const SessionStep& copy = plan.copies[progress.copies - 1];
-    GoOn(watch, {StepKind::removeCopy, copy.named, done++, total}, false);
+    GoOn(watch, {StepKind::removeCopy, copy.named, done++, total, &copy}, false);
     if (!RemoveCopy(files, copy.onDisk.destination, copy.named.destination)) return false;
     --progress.copies;
   }
   while (progress.moves > 0) {
     const SessionStep& move = plan.moves[progress.moves - 1];
     const FilePair named = Reversed(move.named);
-    GoOn(watch, {StepKind::moveBack, named, done++, total}, false);
+    GoOn(watch, {StepKind::moveBack, named, done++, total, &move}, false);
     if (!MoveFile(files, Reversed(move.onDisk), named)) return false;
     --progress.moves;
   }

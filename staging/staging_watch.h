@@ -4,6 +4,8 @@
 
 #include "staging/file_pair.h"
 
+struct SessionStep;
+
 // The four kinds of step a session takes on the disk.
 enum class StepKind { move, copy, removeCopy, moveBack };
 
@@ -11,9 +13,10 @@ enum class StepKind { move, copy, removeCopy, moveBack };
 // come.
 struct StepStart {
   StepKind kind;
-  const FilePair& pair;  // as the step uses it: a move back goes from `source` to `destination` too
-  size_t done;           // steps of this pass already complete
-  size_t total;          // steps of this pass in all
+  const FilePair& pair;               // as the step uses it: a move back goes from `source` to `destination` too
+  size_t done;                        // steps of this pass already complete
+  size_t total;                       // steps of this pass in all
+  const SessionStep* step = nullptr;  // the session's step it takes or undoes, where there is one
 };
 
 // Follows staging and its undo step by step, for feedback on long work, and

@@ -53,6 +53,9 @@ LaunchOutcome RunLauncher(const Launch& launch);
 // The last line of a session that went wrong, as the launcher writes it
 // without a display: what became of the game's files.
 const char kNotStartedLine[] = "vantor: The game was not started, and its files are as they were before.\n";
+// The same after a stop asked for while the files were going in place.
+const char kCancelledLine[] =
+    "vantor: You cancelled the session: the game was not started, and its files are as they were before.\n";
 const char kRanLine[] = "vantor: The game ran, and its files are now as they were before the session.\n";
 
 // True when the tests were given a display (DISPLAY set and usable).
@@ -67,7 +70,13 @@ void GiveToPlayer(const std::string& path);
 // Launch's `env` sets XDG_STATE_HOME.
 std::string RecordsDirectory();
 
-// Path of the fake game built beside the launcher.
+// The programs under test are those of this build, or, where the
+// environment's VANTOR_TEST_PROGRAMS names another build directory (the
+// sanitized one), that build's: the launcher, vantor-check and the launcher
+// that records its dialogs. The fake game is always this build's.
+bool ProgramsOfAnotherBuild();
+
+// Path of the fake game built beside the tests.
 std::string FakeGamePath();
 // Path of the launcher as players get it.
 std::string LauncherPath();

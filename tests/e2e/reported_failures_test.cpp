@@ -8,6 +8,7 @@
 #include "tests/e2e/game_fixture.h"
 #include "tests/e2e/usage_text.h"
 #include "tests/support/file_tree.h"
+#include "tests/support/text.h"
 
 namespace {
 
@@ -155,8 +156,21 @@ TEST(ReportedFailures, AnUndoThatStopsSaysWhatIsLeftAndHowToRestore) {
   const LaunchOutcome run = session.world.Run(launch);
   chmod(session.Game("data").c_str(), 0755);
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, Console(session.Messages(" (error 13: permission denied)")));
+  EXPECT_EQ(run.err, Console(session.Messages(" (error 13: permission denied): the folder '" + session.Game("data") +
+                                              "' is read-only for you")));
   session.ExpectLeftModded();
+  // The check tells this session from one cut short, and puts it back.
+  Launch check{.cwd = session.world.Cwd(), .program = CheckPath()};
+  check.asPlayer = true;
+  const LaunchOutcome checked = session.world.Run(check);
+  EXPECT_TRUE(Contains(checked.out,
+                       " ended when its undo stopped at a step that failed, with 1 move and 1 copy in "
+                       "place\n"))
+      << checked.out;
+  check.args = {"--restore"};
+  const LaunchOutcome restore = session.world.Run(check);
+  EXPECT_TRUE(Contains(restore.out, "2 undo steps done: the session's files are put back\n")) << restore.out;
+  EXPECT_TRUE(SameTree(SnapshotTree(session.world.GameDir()), session.gameBefore));
 }
 
 // Keeps a file in place by mounting it over itself: even root then cannot

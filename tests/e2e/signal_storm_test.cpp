@@ -177,7 +177,6 @@ void ExpectOutcome(StormWorld& storm, const std::vector<Hit>& hits, const Launch
   const int gameStarts = storm.Count(&StormWorld::IsGameStart);  // before the snapshots open it
   EXPECT_TRUE(SameTree(SnapshotTree(storm.world.GameDir()), storm.gameBefore));
   EXPECT_TRUE(SameTree(SnapshotTree(storm.world.ModDir()), storm.modBefore));
-  EXPECT_EQ(run.err, "");
   EXPECT_EQ(undone, steps);
 
   const Hit& first = hits.front();
@@ -185,8 +184,14 @@ void ExpectOutcome(StormWorld& storm, const std::vector<Hit>& hits, const Launch
   for (const Hit& hit : hits)
     if (!killer && (hit.moment == Moment::startUp || hit.moment == Moment::afterSession)) killer = hit.signal;
   EXPECT_EQ(run.killedBy, killer);
+  // A stop while the files go in place is the player's cancel, and said so;
+  // a signal that ends the launcher after its session may come first.
+  const std::string told = first.moment == Moment::staging ? kCancelledLine : "";
   if (!killer) {
     EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, told);
+  } else {
+    EXPECT_TRUE(run.err == told || run.err == "") << run.err;
   }
 
   const std::string record = storm.world.Record();

@@ -51,6 +51,32 @@ TEST(StartupWithoutDisplay, HelpWritesUsageToStandardOutput) {
   }
 }
 
+// Tabs as a terminal shows them, stopping every eight columns.
+std::string WithTabsExpanded(const std::string& text) {
+  std::string expanded;
+  size_t column = 0;
+  for (char c : text) {
+    if (c == '\t') {
+      do expanded += ' ';
+      while (++column % 8 != 0);
+    } else {
+      expanded += c;
+      column = c == '\n' ? 0 : column + 1;
+    }
+  }
+  return expanded;
+}
+
+// The README shows the usage as the player will see it.
+TEST(StartupWithoutDisplay, TheReadmeShowsTheUsageAsPrinted) {
+  const std::string readme = ReadFile(std::string(VANTOR_SOURCE_DIR) + "/README.md");
+  const std::string shown = "$ vantor -h\n";
+  const size_t start = readme.find(shown);
+  ASSERT_NE(start, std::string::npos);
+  const size_t usage = start + shown.size();
+  EXPECT_EQ(readme.substr(usage, readme.find("```", usage) - usage), WithTabsExpanded(kUsage));
+}
+
 TEST(StartupWithoutDisplay, MissingDefaultScriptIsReportedAfterStartUpStops) {
   TempDir cwd;
   LaunchOutcome run = RunLauncher({.cwd = cwd.Path()});

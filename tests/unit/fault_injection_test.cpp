@@ -100,8 +100,12 @@ std::pair<int, int> Counts(const StagingProgress& progress) { return {progress.m
 
 FilePair Reversed(const FilePair& pair) { return {pair.destination, pair.source}; }
 
+// A refusal by the folder's permissions names the folder too.
 std::string RemovalFailure(const std::string& path, const std::string& suffix) {
-  return "File '" + path + "' couldn't be removed" + suffix;
+  const std::string folder = suffix == " (error 13: permission denied)"
+                                 ? ": the folder '" + path.substr(0, path.rfind('/')) + "' is read-only for you"
+                                 : "";
+  return "File '" + path + "' couldn't be removed" + suffix + folder;
 }
 
 std::string CopyFailure(const FilePair& pair, const std::string& suffix) {

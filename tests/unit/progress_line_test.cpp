@@ -49,7 +49,7 @@ TEST(ProgressLine, RewritesOneLineAndLeavesItBlank) {
   line.Show(Copying(3, "/g/c.pak"), Drawn::soon);
   line.Hide();
   line.Hide();  // nothing shown: nothing written
-  const std::string third = "vantor: 3 of 10 fil";
+  const std::string third = "3/10: /g/c.pak";
   EXPECT_EQ(out.Text(), "\r" + first + "\r" + second + std::string(first.size() - second.size(), ' ') + "\r" + third +
                             std::string(second.size() - third.size(), ' ') + "\r" + std::string(third.size(), ' ') +
                             "\r");

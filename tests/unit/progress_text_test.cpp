@@ -64,21 +64,30 @@ TEST(ProgressText, EachPassSaysWhatItDoesAndHowFarItIs) {
 }
 
 // The line never reaches the terminal's last column, so no terminal wraps
-// it; the end of the path is what tells files apart, so its start goes first.
+// it. The counts' words give way first, then the start of the path, then the
+// size; the file's own name, which tells files apart, goes last.
 TEST(ProgressText, TheTerminalLineFitsItsWidth) {
-  ProgressState state = State(ProgressPass::applying, 12, 40, 0, StepKind::copy);
-  const std::string fixed = "vantor: 12 of 40 files in place: ";
+  ProgressState state = State(ProgressPass::applying, 12, 40, 3145728, StepKind::copy, 2048);
+  const std::string path = "/games/The Game/data/rock.dds", size = " (2.0 KB)";
+  const std::string words = "vantor: 12 of 40 files in place, 3.0 MB moved or copied: ";
+  const std::string fraction = "vantor: 12/40, 3.0 MB: ", fewest = "12/40: ";
   const struct {
     size_t columns;
     std::string line;
   } cases[] = {
-      {200, fixed + "/games/The Game/data/rock.dds"},
-      {fixed.size() + 30, fixed + "/games/The Game/data/rock.dds"},  // exactly fits
-      {fixed.size() + 29, fixed + "...es/The Game/data/rock.dds"},
-      {fixed.size() + 12, fixed + "...rock.dds"},
-      {fixed.size() + 3, fixed + ".."},
-      {fixed.size() + 1, fixed},
-      {20, "vantor: 12 of 40 fi"},
+      {200, words + path + size},
+      {words.size() + path.size() + size.size() + 1, words + path + size},  // exactly fits
+      {words.size() + path.size() + size.size(), fraction + path + size},
+      {80, fraction + path + size},
+      {fraction.size() + path.size() + size.size(), fewest + path + size},
+      {fewest.size() + path.size() + size.size(), fewest + "...es/The Game/data/rock.dds" + size},
+      {fewest.size() + 3 + 8 + size.size() + 1, fewest + "...rock.dds" + size},
+      {fewest.size() + 3 + 8 + size.size(), fewest + "...me/data/rock.dds"},
+      {fewest.size() + 3 + 8 + 1, fewest + "...rock.dds"},
+      {fewest.size() + 6, fewest + "...ds"},
+      {fewest.size() + 3, fewest + ".."},
+      {fewest.size() + 1, fewest},
+      {4, "12/"},
       {1, ""},
       {0, ""},
   };
@@ -90,32 +99,12 @@ TEST(ProgressText, TheTerminalLineFitsItsWidth) {
   }
 }
 
-// The size, which tells why a step takes long, stays while the path is
-// shortened, and goes only when not one character of the path would be left.
-TEST(ProgressText, TheTerminalLineKeepsTheFileSizeWhileItCan) {
-  ProgressState state = State(ProgressPass::applying, 1, 3, 0, StepKind::copy, 4509715661ull);
-  const std::string fixed = "vantor: 1 of 3 files in place: ";
-  const struct {
-    size_t columns;
-    std::string line;
-  } cases[] = {
-      {200, fixed + "/games/The Game/data/rock.dds (4.2 GB)"},
-      {fixed.size() + 21, fixed + "...rock.dds (4.2 GB)"},
-      {fixed.size() + 14, fixed + "...s (4.2 GB)"},
-      {fixed.size() + 13, fixed + ".../rock.dds"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.columns);
-    EXPECT_EQ(ProgressLineText("vantor", state, c.columns), c.line);
-  }
-}
-
 TEST(ProgressText, ShorteningAPathNeverSplitsACharacter) {
   ProgressState state = State(ProgressPass::undoing, 1, 2, 0, StepKind::moveBack);
   state.path = "/jeux/\xc3\xa9t\xc3\xa9/\xce\xa9\xce\xa9\xce\xa9.pak";  // /jeux/été/ΩΩΩ.pak
   const std::string fixed = "vantor: 1 of 2 files put back: ";
   EXPECT_EQ(CharacterCount(state.path), 17u);
-  EXPECT_EQ(ProgressLineText("vantor", state, CharacterCount(fixed) + 11), fixed + "...\xce\xa9\xce\xa9\xce\xa9.pak");
+  EXPECT_EQ(ProgressLineText("vantor", state, CharacterCount("1/2: ") + 11), "1/2: ...\xce\xa9\xce\xa9\xce\xa9.pak");
   EXPECT_EQ(ProgressLineText("vantor", state, CharacterCount(fixed) + 18), fixed + state.path);
 }
 

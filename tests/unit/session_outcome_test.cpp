@@ -42,3 +42,17 @@ TEST(SessionOutcome, SaysWhatBecameOfTheGamesFiles) {
             "The undo stopped: 1 copied file of this session is still in place, so the game is still modded. Mend "
             "the cause named above, then run this:\nvantor-check -f hd.xml --restore");
 }
+
+// Cancel (or Ctrl-C) while the files were being put in place: the player is
+// told it was their doing, in the same words as the other outcomes.
+TEST(SessionOutcome, SaysTheSessionWasCancelled) {
+  SessionEnd end;
+  end.scriptPath = "hd.xml";
+  end.cancelled = true;
+  EXPECT_EQ(SessionOutcomeText(end),
+            "You cancelled the session: the game was not started, and its files are as they were before.");
+  end.left = {2, 0, -1};
+  EXPECT_EQ(SessionOutcomeText(end),
+            "You cancelled the session: the undo stopped: 2 moved files of this session are still in place, so the "
+            "game is still modded. Mend the cause named above, then run this:\nvantor-check -f hd.xml --restore");
+}

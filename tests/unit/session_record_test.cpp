@@ -71,6 +71,33 @@ TEST(SessionRecord, ComesBackAsItWasWritten) {
   EXPECT_FALSE(read.plan.before[1].identity.Exists());
 }
 
+// The line a launcher adds when its undo stopped may itself be cut short;
+// the record before it stands either way.
+TEST(SessionRecord, AnUndoThatStoppedIsToldAfterTheEnd) {
+  const std::string text = RecordText(SampleRecord());
+  const struct {
+    std::string added;
+    bool readable;
+    bool undoStopped;
+  } cases[] = {
+      {"", true, false},
+      {kUndoStoppedLine, true, true},
+      {"undo st", true, false},
+      {"undo stopped\nundo stopped\n", false, false},
+      {"undo started\n", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.added);
+    SessionRecord read;
+    std::string error;
+    EXPECT_EQ(ReadRecordText(text + c.added, read, error), c.readable) << error;
+    if (c.readable) {
+      EXPECT_EQ(read.undoStopped, c.undoStopped);
+      EXPECT_EQ(read.plan.moves.size(), 2u);
+    }
+  }
+}
+
 TEST(SessionRecord, OnlyAWholeRecordOfAKnownVersionIsRead) {
   const std::string text = RecordText(SampleRecord());
   const size_t lastLine = text.rfind("end\t");

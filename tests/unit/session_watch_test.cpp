@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "staging/session_plan.h"
 #include "staging/staging_steps.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/temp_dir.h"
@@ -69,6 +70,9 @@ class WatchedPass : public ::testing::Test {
     for (size_t i = 0; i < kTotal; ++i) {
       m_pairs.push_back({m_dir / ("mod/f" + std::to_string(i)), m_dir / ("game/f" + std::to_string(i))});
       WriteFile(m_pairs.back().source, std::string(100 * (i + 1), 'x'));
+      m_steps.push_back(SessionStep::Of(m_pairs.back()));
+      m_steps.back().sourceBefore = FileIdentity();
+      m_steps.back().sourceBefore->size = 100 * (i + 1);
     }
   }
 
@@ -81,12 +85,13 @@ class WatchedPass : public ::testing::Test {
   // Step `i` of the pass, the clock moved on by `elapsed` first.
   void Step(StepKind kind, size_t i, std::chrono::milliseconds elapsed = 0ms) {
     g_now += elapsed;
-    m_watch->BeforeStep({kind, m_pairs[i], i, kTotal});
+    m_watch->BeforeStep({kind, m_pairs[i], i, kTotal, &m_steps[i]});
   }
 
   static constexpr size_t kTotal = 8;
   TempDir m_dir;
   std::vector<FilePair> m_pairs;
+  std::vector<SessionStep> m_steps;
   SessionSignals m_signals;
   std::vector<Shown> m_shown;
   std::vector<std::string> m_calls;
@@ -108,7 +113,8 @@ TEST_F(WatchedPass, APassShorterThanTheDelayShowsNothing) {
 
 // Once the pass has run for the delay, the display comes up, drawn before
 // the step starts, and is redrawn (and takes clicks) at most every refresh
-// interval; it counts the bytes of the steps complete since it came up.
+// interval; it counts the bytes of every step of the pass complete, those
+// taken before it came up too.
 TEST_F(WatchedPass, AfterTheDelayTheDisplayComesUpAndFollowsThePass) {
   SessionWatch& watch = Watch();
   Step(StepKind::move, 0);
@@ -130,10 +136,10 @@ TEST_F(WatchedPass, AfterTheDelayTheDisplayComesUpAndFollowsThePass) {
     std::uint64_t size;
     Drawn drawn;
   } expected[] = {
-      {2, StepKind::move, 0, 300, Drawn::now},
-      {5, StepKind::copy, 300 + 400 + 500, 600, Drawn::soon},
-      {7, StepKind::copy, 300 + 400 + 500 + 600 + 700, 800, Drawn::soon},
-      {7, StepKind::copy, 300 + 400 + 500 + 600 + 700, 800, Drawn::soon},
+      {2, StepKind::move, 100 + 200, 300, Drawn::now},
+      {5, StepKind::copy, 100 + 200 + 300 + 400 + 500, 600, Drawn::soon},
+      {7, StepKind::copy, 100 + 200 + 300 + 400 + 500 + 600 + 700, 800, Drawn::soon},
+      {7, StepKind::copy, 100 + 200 + 300 + 400 + 500 + 600 + 700, 800, Drawn::soon},
   };
   for (size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
@@ -217,7 +223,7 @@ TEST_F(WatchedPass, ASignalAsksForTheStopToo) {
 // not even look at the clock.
 TEST_F(WatchedPass, WithoutADisplayAStepCostsNothing) {
   SessionWatch watch(m_signals, nullptr, FakeTiming());
-  for (size_t i = 0; i < kTotal; ++i) watch.BeforeStep({StepKind::copy, m_pairs[i], i, kTotal});
+  for (size_t i = 0; i < kTotal; ++i) watch.BeforeStep({StepKind::copy, m_pairs[i], i, kTotal, nullptr});
   EXPECT_TRUE(watch.ApplyingEnded(true));
   EXPECT_EQ(g_clockReads, 0);
 }

@@ -53,8 +53,12 @@ std::string CopyFailure(const FilePair& pair, const std::string& suffix) {
   return "Failed to copy the file '" + pair.source + "' to '" + pair.destination + "'" + suffix;
 }
 
+// A refusal by the folder's permissions names the folder too.
 std::string RemovalFailure(const std::string& path, const std::string& suffix) {
-  return "File '" + path + "' couldn't be removed" + suffix;
+  const std::string folder = suffix == " (error 13: permission denied)"
+                                 ? ": the folder '" + path.substr(0, path.rfind('/')) + "' is read-only for you"
+                                 : "";
+  return "File '" + path + "' couldn't be removed" + suffix + folder;
 }
 
 std::pair<int, int> Counts(const StagingProgress& progress) { return {progress.moves, progress.copies}; }

@@ -79,7 +79,7 @@ TEST_F(ProgressSession, TheWindowComesUpForEachPassAndIsGoneBeforeTheGameStarts)
   EXPECT_TRUE(run.dialogs.empty());
   const std::vector<std::string> record = Lines(ReadFileText(Record()));
   ASSERT_GE(record.size(), 5u) << ReadFileText(Record());
-  EXPECT_EQ(record[0], "window shown: Vantor");
+  EXPECT_EQ(record[0], "window shown: Vantor [Cancel]");
   EXPECT_EQ(record[1], "window hidden: Vantor");
   EXPECT_EQ(record[2].rfind("cmdline=", 0), 0u) << "the game ran next";
   EXPECT_EQ(record[record.size() - 2], "window shown: Vantor");
@@ -123,8 +123,8 @@ std::map<std::string, HWND> ControlsByText(HWND window) {
   return controls;
 }
 
-// Cancel, pressed while applying, stops it there: everything is undone and
-// the game never starts.
+// Cancel, pressed while applying, stops it there: everything is undone, the
+// game never starts, and a box says so.
 TEST_F(ProgressSession, CancelStopsApplyingAndPutsEverythingBack) {
   MakeMod(2000);
   VantorProcess vantor(Run());
@@ -141,7 +141,12 @@ TEST_F(ProgressSession, CancelStopsApplyingAndPutsEverythingBack) {
   const VantorOutcome run = vantor.Finish();
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_TRUE(run.dialogs.empty());
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_TRUE(run.dialogs[0].isMessageBox);
+  EXPECT_EQ(run.dialogs[0].title, "Vantor");
+  EXPECT_EQ(run.dialogs[0].icon, "information");
+  EXPECT_EQ(run.dialogs[0].message,
+            "You cancelled the session: the game was not started, and its files are as they were before.");
   EXPECT_FALSE(GameRan()) << ReadFileText(Record());
   ExpectLeftAsFound();
 }
