@@ -45,6 +45,7 @@ finish_library() {
 step() {
   local what=$1 output=$2 start=$SECONDS
   shift 2
+  log "$what..."
   if ! "$@" >"$output" 2>&1; then
     log "$what failed; the end of $PWD/$output:"
     tail -n 40 "$output" >&2

@@ -18,16 +18,15 @@
 #include "tests/e2e/differential_run.h"
 #include "tests/e2e/differential_scenario.h"
 #include "tests/e2e/differential_world.h"
+#include "tests/e2e/launcher_run.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/text.h"
 
 namespace {
 
-#ifdef VANTOR_SANITIZED_BUILD
-const int kKillCases = 24;
-#else
-const int kKillCases = 55;
-#endif
+// Fewer where the programs are the sanitized build's, which start several
+// times slower.
+int KillCases() { return ProgramsOfAnotherBuild() ? 24 : 55; }
 
 enum class Phase { staging, game, undo, ended };
 const char* PhaseName(Phase phase) {
@@ -230,7 +229,7 @@ int Total(const std::map<Phase, int>& counts) {
 }  // namespace
 
 TEST(Differential, ARestoreAfterAKillGivesTheFilesBackOrTouchesNothing) {
-  const DifferentialRun run = DifferentialSettings(kKillCases);
+  const DifferentialRun run = DifferentialSettings(KillCases());
   KillTally tally;
   int failed = 0;
   for (int i = 0; i < run.cases && failed < kFailedCasesShown; ++i)

@@ -16,17 +16,15 @@
 #include "tests/e2e/differential_run.h"
 #include "tests/e2e/differential_scenario.h"
 #include "tests/e2e/differential_world.h"
+#include "tests/e2e/launcher_run.h"
 #include "tests/support/text.h"
 
 namespace {
 
 // Enough to meet every kind of problem several times in a few seconds of a
-// loaded two-core machine; the sanitized programs start several times slower.
-#ifdef VANTOR_SANITIZED_BUILD
-const int kVerdictCases = 60;
-#else
-const int kVerdictCases = 150;
-#endif
+// loaded two-core machine; fewer where the programs are the sanitized
+// build's, which start several times slower.
+int VerdictCases() { return ProgramsOfAnotherBuild() ? 60 : 150; }
 
 struct VerdictTally {
   int cases = 0, started = 0, acrossFileSystems = 0, skipped = 0;
@@ -110,7 +108,7 @@ std::string Summary(const DifferentialRun& run, const VerdictTally& tally) {
 }  // namespace
 
 TEST(Differential, CheckSaysReadyExactlyWhenTheLauncherStartsTheGame) {
-  const DifferentialRun run = DifferentialSettings(kVerdictCases);
+  const DifferentialRun run = DifferentialSettings(VerdictCases());
   VerdictTally tally;
   int failed = 0;
   for (int i = 0; i < run.cases && failed < kFailedCasesShown; ++i) {

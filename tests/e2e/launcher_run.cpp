@@ -17,13 +17,27 @@
 
 #include "tests/support/temp_dir.h"
 
-std::string LauncherPath() { return VANTOR_BINARY_DIR "/vantor"; }
-std::string FakeGamePath() { return VANTOR_BINARY_DIR "/tests/e2e/fake_game"; }
-std::string CheckPath() { return VANTOR_BINARY_DIR "/vantor-check"; }
+bool ProgramsOfAnotherBuild() {
+  const char* programs = std::getenv("VANTOR_TEST_PROGRAMS");
+  return programs && *programs;
+}
 
 namespace {
 
-std::string ProbeLauncherPath() { return VANTOR_BINARY_DIR "/probe/vantor"; }
+// The build whose programs run: this one, or VANTOR_TEST_PROGRAMS.
+std::string ProgramsDirectory() {
+  return ProgramsOfAnotherBuild() ? std::getenv("VANTOR_TEST_PROGRAMS") : VANTOR_BINARY_DIR;
+}
+
+}  // namespace
+
+std::string LauncherPath() { return ProgramsDirectory() + "/vantor"; }
+std::string FakeGamePath() { return VANTOR_BINARY_DIR "/tests/e2e/fake_game"; }
+std::string CheckPath() { return ProgramsDirectory() + "/vantor-check"; }
+
+namespace {
+
+std::string ProbeLauncherPath() { return ProgramsDirectory() + "/probe/vantor"; }
 
 std::string Unescaped(const std::string& text) {
   std::string out;

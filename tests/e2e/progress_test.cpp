@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "tests/e2e/game_fixture.h"
+#include "tests/e2e/own_display.h"
 #include "tests/e2e/storm_support.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/text.h"
@@ -57,11 +58,17 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Each on a display of its own, since tests look for the window by its
+// title and click it, and other tests' windows come and go meanwhile.
 class ProgressWindow : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!m_display.Started()) GTEST_SKIP() << "Xvfb missing";
     if (!HaveDisplay()) GTEST_SKIP() << "no display: run the suite under xvfb-run";
   }
+
+ private:
+  OwnDisplay m_display;
 };
 
 // What a command prints, or "" when it fails.
@@ -192,7 +199,40 @@ TEST_F(ProgressWindow, CancelStopsTheSessionAndPutsEverythingBack) {
     LaunchOutcome run = FinishLauncher(running);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(run.dialogs.empty());
+    ASSERT_EQ(run.dialogs.size(), 1u) << "the player is told what became of the session";
+    EXPECT_TRUE(run.dialogs[0].isMessageBox);
+    EXPECT_EQ(run.dialogs[0].title, "Vantor");
+    EXPECT_EQ(run.dialogs[0].icon, "information");
+    EXPECT_EQ(run.dialogs[0].message,
+              "You cancelled the session: the game was not started, and its files are as they were before.");
+    EXPECT_FALSE(session.GameRan()) << session.world.Record();
+    EXPECT_EQ(session.Snapshot(), session.before);
+    return;
+  }
+}
+
+// Without a display, SIGTERM (or Ctrl-C) while the files are being put in
+// place is the player's cancel: they are put back, and standard error says so.
+TEST(CancelWithoutADisplay, ASignalWhileApplyingIsToldOnStandardError) {
+  for (int attempt = 0, count = 3000; attempt < 3; ++attempt, count *= 2) {
+    ProgressWorld session(count);
+    DirectoryWatch steps;
+    steps.Watch(session.GameData());
+    RunningLauncher running =
+        StartLauncher({.cwd = session.world.Cwd(), .env = {{"FAKE_GAME_RECORD", session.world.RecordPath()}}});
+    ASSERT_TRUE(steps.WaitUntil([](const std::vector<DirectoryEvent>& seen) { return seen.size() >= 3; }, 30000));
+    if (!Freeze(running.pid) || session.GameRan()) {
+      Thaw(running.pid);
+      FinishLauncher(running);
+      EXPECT_LT(attempt, 2) << "never caught while applying";
+      continue;
+    }
+    kill(running.pid, SIGTERM);
+    Thaw(running.pid);
+    LaunchOutcome run = FinishLauncher(running);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err,
+              "vantor: You cancelled the session: the game was not started, and its files are as they were before.\n");
     EXPECT_FALSE(session.GameRan()) << session.world.Record();
     EXPECT_EQ(session.Snapshot(), session.before);
     return;
@@ -293,8 +333,8 @@ TEST(ProgressLine, OnATerminalItComesAndGoesLeavingNothingBehind) {
     bool failingCopy;
     const char* showing;  // part of the line while applying
   } cases[] = {
-      {"a session whose game writes to standard error", false, "files in place"},
-      {"a session whose last copy fails, then a message", true, "files in place"},
+      {"a session whose game writes to standard error", false, "/40: "},
+      {"a session whose last copy fails, then a message", true, "/40: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,7 +353,7 @@ TEST(ProgressLine, OnATerminalItComesAndGoesLeavingNothingBehind) {
     EXPECT_EQ(session.Snapshot(), before);
 
     LaunchOutcome toFile = session.world.Run({.env = kShowAtOnce});
-    EXPECT_FALSE(Contains(toFile.err, "files in place")) << "nothing extra when standard error is no terminal";
+    EXPECT_FALSE(Contains(toFile.err, "/40: ")) << "nothing extra when standard error is no terminal";
     EXPECT_EQ(toFile.err, c.failingCopy ? "vantor: Failed to copy the file '" + session.world.ModDir() +
                                               "/textures/texture39.dds' to '" + session.GameData() +
                                               "/texture39.dds' (error 17: file exists)\n" + kNotStartedLine

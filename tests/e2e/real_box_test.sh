@@ -2,13 +2,11 @@
 # The launcher exactly as shipped, on a real (virtual) display: a failed
 # start-up puts up one real window titled "Vantor Error", the launcher waits
 # for the player to close it, and then exits with 255.
+# On a display of its own, so that no other test's window takes the key.
 set -u
 vantor=$1
-[[ -n "${DISPLAY:-}" ]] || { echo "no display: skipped"; exit 77; }
-command -v xdotool >/dev/null || { echo "xdotool missing: skipped"; exit 77; }
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=tests/e2e/own_display.sh
+source "$(dirname "$0")/own_display.sh" 1280x800
 cd "$scratch"
 "$vantor" -f missing.xml &
 pid=$!
