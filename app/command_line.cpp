@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <wx/msgout.h>
+
 #include "app/arguments.h"
 #include "script/launcher_script.h"
 #include "script/mode_table.h"
@@ -27,6 +29,7 @@ void DescribeOptions(wxCmdLineParser& parser) {
   parser.DisableLongOptions();
   parser.SetSwitchChars("-");
   parser.SetDesc(options);
+  parser.AddUsageText("  -- <command>\tRun the command instead of the mode's program");
 }
 
 StartupOptions ReadStartupOptions(const wxCmdLineParser& parser) {
@@ -36,4 +39,31 @@ StartupOptions ReadStartupOptions(const wxCmdLineParser& parser) {
   options.mode = parser.Found(kModeOption, &value) ? ArgumentBytes(value) : kDefaultModeName;
   if (parser.Found(kGameOptionsOption, &value)) options.gameOptions = ArgumentBytes(value);
   return options;
+}
+
+size_t LauncherOptionsEnd(const std::vector<std::string>& arguments) {
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--") return i;
+    // The next argument is this option's value, whatever it is.
+    if (argument == std::string("-") + kScriptOption || argument == std::string("-") + kModeOption ||
+        argument == std::string("-") + kGameOptionsOption)
+      ++i;
+  }
+  return arguments.size();
+}
+
+bool CheckPlayerCommand(wxCmdLineParser& parser, const CommandAfterOptions& after) {
+  if (!after.separatorGiven) return true;
+  std::string problem;
+  if (!after.command)
+    problem = "A command to run must follow '--'.";
+  else if (parser.Found(kModeOption))
+    problem = "Option 'm' cannot be used with '--': the command after '--' runs instead of a mode's program.";
+  else if (parser.Found(kGameOptionsOption))
+    problem = "Option 'p' cannot be used with '--': give the game's options to the command after '--'.";
+  if (problem.empty()) return true;
+  wxMessageOutput::Get()->Printf("%s\n", wxString::FromUTF8(problem));
+  parser.Usage();
+  return false;
 }

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "app/progress_display.h"
+#include "app/terminal_line.h"
 
-// Progress as one line on a terminal, rewritten in place: it starts with a
-// carriage return and ends without a line break, and is padded with spaces
-// over whatever longer text it replaces. Hidden, it is overwritten with
-// spaces and the cursor goes back to the start of the line, so that what is
-// written next (the game's output, the launcher's messages) starts on a clean
-// line. There is nothing to click: a stop is asked for with Ctrl-C.
+// Progress as one line on a terminal (a TerminalLine), rewritten in place
+// and left blank when hidden. There is nothing to click: a stop is asked for
+// with Ctrl-C.
 class ProgressLine : public ProgressDisplay {
  public:
   // `columns` gives the terminal's width whenever the line is written, so
@@ -23,10 +21,7 @@ class ProgressLine : public ProgressDisplay {
   void Hide() override;
 
  private:
-  void Write(const std::string& text);
-
-  FILE* m_out;
+  TerminalLine m_line;
   std::function<int()> m_columns;
   std::string m_appName;
-  size_t m_shownLength = 0;  // characters on the line now
 };

@@ -17,9 +17,7 @@ struct ProgressState {
   ProgressPass pass = ProgressPass::applying;
   size_t done = 0;  // steps of the pass complete
   size_t total = 0;
-  // Bytes the complete steps moved or copied, counted from the moment the
-  // display first showed in this pass: measuring a file costs a system call,
-  // which the first second of a pass does without.
+  // Bytes the complete steps of the pass moved or copied, from its first.
   std::uint64_t bytes = 0;
   StepKind kind = StepKind::move;     // the step under way
   std::string path;                   // the file it puts in place or takes away

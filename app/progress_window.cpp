@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -15,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/window_events.h"
+
 namespace {
 
 const int kBorder = 12;
@@ -24,25 +25,6 @@ const int kTextWidth = 440;
 // launcher goes on all the same.
 const std::chrono::milliseconds kAppearingAllowance(500);
 const std::chrono::milliseconds kRedrawingAllowance(100);
-
-// The loop through which the toolkit dispatches while yielding. On Windows
-// the toolkit's own takes the message the yield has seen by waiting for one
-// without a time limit, should that message be gone by then; this one never
-// waits.
-class NonBlockingLoop : public wxGUIEventLoop {
- public:
-  bool Dispatch() override { return DispatchTimeout(0) > 0; }
-};
-
-// Handles the events that have come in, the launcher running no event loop
-// of its own. A loop is made active for the while: without one, yielding on
-// Windows looks at the first message and dispatches none. The log is held
-// back meanwhile, so no message box comes up before the run's end.
-void TakeEvents() {
-  NonBlockingLoop loop;
-  wxEventLoopActivator active(&loop);
-  wxTheApp->Yield(true);
-}
 
 // A bar filled in proportion to the steps done. Drawn here rather than taken
 // from the toolkit: the Windows build leaves its gauge out.

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/progress_delay.h"
 #include "app/progress_line.h"
 #include "app/progress_window.h"
-#include "platform/environment.h"
 #include "platform/file_size.h"
 #include "platform/terminal.h"
 #include "staging/session_plan.h"
@@ -17,14 +17,6 @@ namespace {
 // A step that moves at least this much data may take a while: the display is
 // brought up to date, and drawn, before it starts, whenever it was last drawn.
 const std::uint64_t kLongStepBytes = 16 << 20;
-
-std::chrono::milliseconds ProgressDelay() {
-  std::string text;
-  if (EnvironmentValue("VANTOR_PROGRESS_DELAY_MS", text) && !text.empty() && text.size() <= 9 &&
-      text.find_first_not_of("0123456789") == std::string::npos)
-    return std::chrono::milliseconds(std::stol(text));
-  return std::chrono::seconds(1);
-}
 
 std::unique_ptr<ProgressDisplay> LauncherDisplay(bool console) {
   if (!console) return std::make_unique<ProgressWindow>();

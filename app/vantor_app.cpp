@@ -2,7 +2,9 @@
 
 #include <wx/msgout.h>
 
+#include "app/arguments.h"
 #include "app/command_line.h"
+#include "app/lingering_notice.h"
 #include "app/message_targets.h"
 #include "app/session_outcome.h"
 #include "app/session_watch.h"
@@ -87,8 +89,7 @@ bool VantorApp::OnInit() {
 
 int VantorApp::OnRun() {
   SessionSignals signals;
-  ScriptDirectories& directories = *m_directories;
-  BuildStagingPlan(m_document.get(), directories, m_diskNames, m_moves, m_copies);
+  BuildStagingPlan(m_document.get(), *m_directories, m_diskNames, m_moves, m_copies);
   SessionRecord record = RecordOfThisSession();
   // The plan's pairs move into the session's steps.
   record.plan = PlanSession(std::move(m_moves), std::move(m_copies), m_diskNames);
@@ -98,8 +99,7 @@ int VantorApp::OnRun() {
   StagingProgress progress;
   SessionWatch watch(signals, m_console);
   SessionEnd end;
-  if (watch.ApplyingEnded(ApplyStaging(plan, progress, SystemFileOps(), &watch)))
-    end.gameRan = LaunchGame(directories, m_modes, GameRequest{m_mode, m_gameOptions}, m_diskNames, signals);
+  if (watch.ApplyingEnded(ApplyStaging(plan, progress, SystemFileOps(), &watch))) end.gameRan = PlayTheGame(signals);
   // Stopped before the game, and not by a failure: the player's doing.
   end.cancelled = !end.gameRan && ReportedErrorCount() == 0 && (watch.CancelClicked() || watch.StoppedBySignal());
   RollBackStaging(plan, progress, SystemFileOps(), &watch);
@@ -119,6 +119,14 @@ int VantorApp::OnRun() {
   const bool toldOfCancel = end.cancelled && (watch.CancelClicked() || m_console);
   if (ReportedErrorCount() > 0 || toldOfCancel) ReportSessionOutcome(SessionOutcomeText(WithWhereToRestore(end)));
   return 0;
+}
+
+// The game, or the player's own command, and whatever it starts: the
+// session lasts until all of them have ended.
+bool VantorApp::PlayTheGame(SessionSignals& signals) {
+  LingeringNotice lingering(m_console);
+  const GameRequest request{m_mode, m_gameOptions, PlayerCommand().command};
+  return LaunchGame(*m_directories, m_modes, request, m_diskNames, signals, &lingering);
 }
 
 void VantorApp::RemoveSessionRecord() {
@@ -168,6 +176,7 @@ void VantorApp::OnInitCmdLine(wxCmdLineParser& parser) { DescribeOptions(parser)
 bool VantorApp::OnCmdLineParsed(wxCmdLineParser& parser) {
   if (!CheckWorkingDirectory()) return false;
   const StartupOptions options = ReadStartupOptions(parser);
+  if (!CheckPlayerCommand(parser, PlayerCommand())) return false;
   m_scriptPath = options.scriptPath;
   if (!LoadScript(options.scriptPath, m_document)) return false;
   BuildModeTable(m_document.get(), m_modes);

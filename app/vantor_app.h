@@ -10,6 +10,7 @@
 #include "app/session_outcome.h"
 #include "platform/held_record.h"
 #include "platform/session_lock.h"
+#include "platform/session_signals.h"
 #include "script/mode_table.h"
 #include "script/script_document.h"
 #include "script/script_paths.h"
@@ -48,6 +49,7 @@ class VantorApp : public wxApp {
   // it cannot.
   bool WriteSessionRecord(const SessionRecord& record);
   void RemoveSessionRecord();
+  bool PlayTheGame(SessionSignals& signals);
   // `end` with the script and the directory a restore has to name.
   SessionEnd WithWhereToRestore(SessionEnd end) const;
 

@@ -7,13 +7,14 @@
 #include "report/report_error.h"
 
 bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const GameRequest& request,
-                DiskNameCache& names, SessionSignals& signals) {
+                DiskNameCache& names, SessionSignals& signals, LingeringWatch* lingering) {
+  if (request.command) return ReportGameOutcome(*request.command, RunAndWait(*request.command, signals, lingering));
   auto mode = modes.find(request.mode);
   if (mode == modes.end()) return false;  // checked at start-up; kept safe all the same
   const std::string executable = ResolvePath(mode->second, directories.Game(), names);
   const ProcessCommand command = ComposeGameCommand(executable, request.options);
 
-  return ReportGameOutcome(command, RunAndWait(command, signals));
+  return ReportGameOutcome(command, RunAndWait(command, signals, lingering));
 }
 
 std::string InterpreterNote(const std::string& program) {

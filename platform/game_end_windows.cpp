@@ -1,5 +1,6 @@
 #include "platform/game_end_windows.h"
 
+#include <set>
 #include <vector>
 
 #include "platform/session_wait_windows.h"
@@ -22,7 +23,7 @@ constexpr DWORD kTerminationWaitMs = 1000;
 constexpr UINT kForcedExitCode = 0;
 
 struct GameWindows {
-  DWORD processId;
+  std::set<DWORD> processIds;
   std::vector<HWND> windows;
 };
 
@@ -30,7 +31,7 @@ BOOL CALLBACK CollectGameWindow(HWND window, LPARAM found) {
   GameWindows& game = *reinterpret_cast<GameWindows*>(found);
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
-  if (processId == game.processId) game.windows.push_back(window);
+  if (game.processIds.count(processId) > 0) game.windows.push_back(window);
   return TRUE;
 }
 
@@ -72,28 +73,31 @@ void CloseConsole(DWORD processId) {
   if (console != nullptr) PostMessageW(console, WM_CLOSE, 0, 0);
 }
 
-// Whether the process ends by the deadline; the launcher's own window
-// messages keep flowing meanwhile.
-bool EndsBy(HANDLE process, ULONGLONG deadline) {
-  for (bool ended = false;;) {
+// How often the game's processes are looked at while they end.
+constexpr DWORD kLookMs = 20;
+
+// Whether every process of the game has ended by the deadline; the
+// launcher's own window messages keep flowing meanwhile.
+bool EndsBy(const GameProcesses& game, ULONGLONG deadline) {
+  for (bool ignored = false;;) {
+    if (game.AllEnded()) return true;
     const DWORD left = MillisecondsUntil(deadline);
-    if (WaitForObjectOrStop(process, ended, left) != 0) return false;
-    if (ended) return true;
-    if (left == 0) return false;
+    if (left == 0 || WaitForObjectOrStop(nullptr, ignored, left < kLookMs ? left : kLookMs) != 0) return false;
   }
 }
 
 }  // namespace
 
-int EndGameWithTheSession(HANDLE process, DWORD processId, LPARAM how) {
+int EndGameWithTheSession(GameProcesses& game, LPARAM how) {
   const ULONGLONG deadline = GetTickCount64() + kGameGraceMs;
-  GameWindows game = {processId, {}};
-  EnumWindows(CollectGameWindow, reinterpret_cast<LPARAM>(&game));
-  SendToEach(game.windows, WM_QUERYENDSESSION, 0, how, deadline);
-  SendToEach(game.windows, WM_ENDSESSION, TRUE, how, deadline);
-  CloseConsole(processId);
-  if (EndsBy(process, deadline)) return 0;
-  const int error = TerminateProcess(process, kForcedExitCode) ? 0 : static_cast<int>(GetLastError());
-  if (WaitForSingleObject(process, kTerminationWaitMs) == WAIT_OBJECT_0) return 0;
+  GameWindows windows;
+  for (const RunningProgram& program : game.Running()) windows.processIds.insert(static_cast<DWORD>(program.id));
+  EnumWindows(CollectGameWindow, reinterpret_cast<LPARAM>(&windows));
+  SendToEach(windows.windows, WM_QUERYENDSESSION, 0, how, deadline);
+  SendToEach(windows.windows, WM_ENDSESSION, TRUE, how, deadline);
+  for (DWORD processId : windows.processIds) CloseConsole(processId);
+  if (EndsBy(game, deadline)) return 0;
+  const int error = game.EndAll(kForcedExitCode);
+  if (EndsBy(game, GetTickCount64() + kTerminationWaitMs)) return 0;
   return error != 0 ? error : WAIT_TIMEOUT;
 }

@@ -21,7 +21,7 @@ void ReadQuotes(size_t count, bool& quoted, std::string& current) {
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(const std::string& line) {
+std::vector<std::string> SplitCommandLine(const std::string& line, std::vector<size_t>* ends) {
   std::vector<std::string> arguments;
   std::string current;
   // A quote starts an argument even when nothing follows it inside the
@@ -36,7 +36,10 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
       inArgument = true;
       i = end - 1;
     } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inArgument) arguments.push_back(current);
+      if (inArgument) {
+        arguments.push_back(current);
+        if (ends) ends->push_back(i);
+      }
       current.clear();
       inArgument = false;
     } else {
@@ -44,6 +47,9 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
       inArgument = true;
     }
   }
-  if (inArgument) arguments.push_back(current);
+  if (inArgument) {
+    arguments.push_back(current);
+    if (ends) ends->push_back(line.size());
+  }
   return arguments;
 }

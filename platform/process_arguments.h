@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
+
 // The launcher's own arguments, the program first, each as the bytes the
 // launcher keeps its texts in. On Linux they are argv, byte for byte. On
 // Windows main's argv went through the ANSI code page, which loses every
@@ -18,4 +20,16 @@ std::vector<std::string> ProcessArguments(int argc, char** argv);
 // run of them is only empty quoted parts ("""" is an empty argument). A
 // backslash is an ordinary character, before a quote too, so a folder path
 // ending in \" keeps its backslash.
-std::vector<std::string> SplitCommandLine(const std::string& line);
+// Where each argument ends in `line` goes to `ends` when given.
+std::vector<std::string> SplitCommandLine(const std::string& line, std::vector<size_t>* ends = nullptr);
+
+// The command the player gave after the launcher's argument `separator`
+// ("--"), which must have at least one argument after it, to be run instead
+// of a mode's program: the argument after it names the program, the ones
+// after that are its arguments, exactly as received. On Linux a program
+// named without a "/" is looked up on PATH as a shell would (one found
+// nowhere is not started), and the command line, for messages, is the
+// arguments as shell words. On Windows the command line is the rest of the
+// launcher's own after "--", verbatim, and the system finds its program as
+// it does for any command line.
+ProcessCommand CommandAfterSeparator(const std::vector<std::string>& arguments, size_t separator);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/game_processes_linux.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -68,20 +69,47 @@ class SpawnAttributes {
 };
 
 // Gives 0 with the wait status in `status`, or the errno of a failed wait.
+// Each stop signal to be passed on reaches every program of the game; SIGINT
+// only those the terminal's Ctrl-C does not reach itself.
 int WaitForExit(pid_t child, SessionSignals& signals, int& status) {
   for (;;) {
     pid_t ended = waitpid(child, &status, WNOHANG);
     if (ended == child) return 0;
     if (ended < 0 && errno != EINTR) return errno;
     for (int forwarded = signals.TakeSignalToForward(); forwarded != 0; forwarded = signals.TakeSignalToForward())
-      kill(child, forwarded);
+      SignalDescendants(forwarded, forwarded == SIGINT);
     signals.WaitForSignal();
   }
 }
 
+// How often the programs the game left running are looked at.
+const int kLingeringLookMilliseconds = 100;
+
+// Once the game's own process has ended: waits until the programs it
+// started have ended too, or a stop signal, or the player, ends the wait.
+void WaitForTheRest(SessionSignals& signals, LingeringWatch* lingering, ProcessOutcome& outcome) {
+  const unsigned stopsBefore = signals.StopsRequested();
+  bool told = false;
+  while (ReapEndedChildren()) {
+    const std::vector<RunningProgram> programs = DescendantsRunning();
+    if (!programs.empty()) {
+      told = lingering != nullptr;
+      if (signals.StopsRequested() != stopsBefore || (lingering && lingering->PutBackNow(programs))) {
+        outcome.leftRunning = programs;
+        break;
+      }
+    }
+    signals.WaitForSignal(kLingeringLookMilliseconds);
+  }
+  // What the game's processes were sent while it ran is not for after it.
+  while (signals.TakeSignalToForward() != 0) {
+  }
+  if (told) lingering->WaitOver();
+}
+
 }  // namespace
 
-ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals) {
+ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals, LingeringWatch* lingering) {
   const std::string& executable = command.executable;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(executable.c_str()));
@@ -92,13 +120,18 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
   SpawnAttributes attributes;
   outcome.startError = attributes.Prepare();
   if (outcome.startError != 0) return outcome;
+  // Every kernel since 3.4 can; without it, a program the game leaves behind
+  // goes to init, and the session ends with the game's own process.
+  AdoptOrphanedDescendants();
   pid_t child = 0;
   // posix_spawn (not posix_spawnp): no PATH search, and a file that is neither
   // a binary nor a #! script fails with ENOEXEC instead of going to /bin/sh.
   outcome.stopped = !signals.RunUnlessStopped([&] {
     outcome.startError = posix_spawn(&child, executable.c_str(), nullptr, attributes.Get(), argv.data(), environ);
   });
-  if (!outcome.stopped && outcome.startError == 0) outcome.waitError = WaitForExit(child, signals, outcome.exitStatus);
+  if (outcome.stopped || outcome.startError != 0) return outcome;
+  outcome.waitError = WaitForExit(child, signals, outcome.exitStatus);
+  if (outcome.waitError == 0) WaitForTheRest(signals, lingering, outcome);
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/game_end_windows.h"
+#include "platform/game_processes_windows.h"
 #include "platform/inherited_handles_windows.h"
 #include "platform/process.h"
 #include "platform/session_wait_windows.h"
@@ -12,20 +13,50 @@
 namespace {
 
 // Gives 0 with the exit code in `exitStatus`, or the error of a failed wait
-// (or of a game that could not be ended with the user's session).
-int WaitForExit(const PROCESS_INFORMATION& game, SessionSignals& signals, int& exitStatus) {
-  const HANDLE process = game.hProcess;
-  for (bool ended = false; !ended;) {
+// (or of a game that could not be ended with the user's session). `ended`
+// tells whether the session's end ended the whole game meanwhile.
+int WaitForExit(HANDLE process, GameProcesses& game, SessionSignals& signals, int& exitStatus, bool& ended) {
+  for (bool signalled = false; !signalled;) {
     if (signals.TakeSignalToForward() == WM_ENDSESSION) {
-      if (const int error = EndGameWithTheSession(process, game.dwProcessId, SessionEndFlags())) return error;
+      if (const int error = EndGameWithTheSession(game, SessionEndFlags())) return error;
+      ended = true;
       break;
     }
-    if (const int error = WaitForObjectOrStop(process, ended)) return error;
+    if (const int error = WaitForObjectOrStop(process, signalled)) return error;
   }
   DWORD code = 0;
   if (!GetExitCodeProcess(process, &code)) return static_cast<int>(GetLastError());
   exitStatus = static_cast<int>(code);
   return 0;
+}
+
+// How often the programs the game left running are looked at.
+constexpr DWORD kLingeringLookMs = 100;
+
+// Once the game's own process has ended: waits until the programs it
+// started have ended too, or the player ends the wait; the end of the
+// user's session is passed on to them as to the game.
+int WaitForTheRest(GameProcesses& game, SessionSignals& signals, LingeringWatch* lingering, ProcessOutcome& outcome) {
+  bool told = false;
+  int error = 0;
+  for (bool ignored = false;;) {
+    if (signals.TakeSignalToForward() == WM_ENDSESSION) {
+      error = EndGameWithTheSession(game, SessionEndFlags());
+      break;
+    }
+    const std::vector<RunningProgram> programs = game.Running();
+    if (programs.empty() && game.AllEnded()) break;
+    if (!programs.empty()) {
+      told = lingering != nullptr;
+      if (lingering && lingering->PutBackNow(programs)) {
+        outcome.leftRunning = programs;
+        break;
+      }
+    }
+    if ((error = WaitForObjectOrStop(nullptr, ignored, kLingeringLookMs)) != 0) break;
+  }
+  if (told) lingering->WaitOver();
+  return error;
 }
 
 // `path` in the \\?\ form, which the system takes at any length.
@@ -108,7 +139,9 @@ int Start(const ProcessCommand& command, PROCESS_INFORMATION& process) {
   STARTUPINFOEXW startup = {};
   startup.StartupInfo.cb = sizeof startup;
   startup.lpAttributeList = inherited.Get();
-  const DWORD flags = CREATE_DEFAULT_ERROR_MODE | (inherited.Get() ? EXTENDED_STARTUPINFO_PRESENT : 0);
+  // Suspended until it is in the game's job, so that nothing it starts escapes.
+  const DWORD flags =
+      CREATE_DEFAULT_ERROR_MODE | CREATE_SUSPENDED | (inherited.Get() ? EXTENDED_STARTUPINFO_PRESENT : 0);
   if (CreateProcessW(program.empty() ? nullptr : program.c_str(), commandLine.data(), nullptr, nullptr,
                      inherited.Get() != nullptr, flags, nullptr, nullptr, &startup.StartupInfo, &process))
     return 0;
@@ -120,18 +153,23 @@ int Start(const ProcessCommand& command, PROCESS_INFORMATION& process) {
 
 }  // namespace
 
-// The command line is the one string: its first token names the program,
-// which CreateProcessW takes as a full path, never from a search path (a
-// program of a long path is named apart, see LongProgramName).
+// The command line is the one string: its first token names the program, a
+// mode's by its full path (a program of a long path is named apart, see
+// LongProgramName); the system finds a player's command as it finds any.
 // CREATE_DEFAULT_ERROR_MODE: the game gets the system's error boxes back,
 // whatever the launcher turned off for itself.
-ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals) {
+ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals, LingeringWatch* lingering) {
   ProcessOutcome outcome;
   PROCESS_INFORMATION process = {};
+  GameProcesses game;
   outcome.stopped = !signals.RunUnlessStopped([&] { outcome.startError = Start(command, process); });
   if (outcome.stopped || outcome.startError != 0) return outcome;
+  game.Take(process.hProcess, process.dwProcessId);
+  ResumeThread(process.hThread);
   CloseHandle(process.hThread);
-  outcome.waitError = WaitForExit(process, signals, outcome.exitStatus);
+  bool ended = false;
+  outcome.waitError = WaitForExit(process.hProcess, game, signals, outcome.exitStatus, ended);
+  if (outcome.waitError == 0 && !ended) outcome.waitError = WaitForTheRest(game, signals, lingering, outcome);
   CloseHandle(process.hProcess);
   return outcome;
 }

@@ -16,6 +16,10 @@ class SessionSignals {
   // True once a stop has been asked for.
   bool StopRequested() const;
 
+  // How many stops have been asked for so far: a later count that differs
+  // tells of a stop asked for since.
+  unsigned StopsRequested() const;
+
   // Runs `start` unless a stop has been requested, holding the stop signals
   // back meanwhile: one that arrives around it is then taken either before
   // (and `start` does not run) or once `start` is done, never in between.
@@ -23,11 +27,12 @@ class SessionSignals {
   bool RunUnlessStopped(const std::function<void()>& start);
 
   // The next stop signal received and not yet taken that is to be passed on
-  // to the game while it runs (SIGTERM and SIGHUP on Linux; on Windows
-  // WM_ENDSESSION, the end of the user's session), or 0.
+  // to the game while it runs (SIGTERM, SIGHUP and SIGINT on Linux; on
+  // Windows WM_ENDSESSION, the end of the user's session), or 0.
   int TakeSignalToForward();
 
   // Returns once a signal has arrived since the last call, a child process
-  // has ended included; at the latest after a short while.
-  void WaitForSignal();
+  // has ended included; at the latest after a short while, or after
+  // `milliseconds` when that is not negative.
+  void WaitForSignal(int milliseconds = -1);
 };

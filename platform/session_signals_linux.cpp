@@ -18,15 +18,21 @@ struct sigaction g_previous[kHandledCount];
 bool g_installed[kHandledCount];
 
 volatile sig_atomic_t g_stopRequested = 0;
+volatile sig_atomic_t g_stopCount = 0;  // written by the handler only
 volatile sig_atomic_t g_termPending = 0;
 volatile sig_atomic_t g_hupPending = 0;
+volatile sig_atomic_t g_intPending = 0;
 int g_wakePipe[2] = {-1, -1};
 
 extern "C" void RecordSignal(int signalNumber) {
   int savedErrno = errno;
   if (signalNumber == SIGTERM) g_termPending = 1;
   if (signalNumber == SIGHUP) g_hupPending = 1;
-  if (signalNumber != SIGCHLD) g_stopRequested = 1;
+  if (signalNumber == SIGINT) g_intPending = 1;
+  if (signalNumber != SIGCHLD) {
+    g_stopRequested = 1;
+    g_stopCount = g_stopCount + 1;
+  }
   char byte = 0;
   ssize_t ignored = write(g_wakePipe[1], &byte, 1);  // a full pipe already wakes the waiter
   (void)ignored;
@@ -36,7 +42,7 @@ extern "C" void RecordSignal(int signalNumber) {
 }  // namespace
 
 SessionSignals::SessionSignals() {
-  g_stopRequested = g_termPending = g_hupPending = 0;
+  g_stopRequested = g_stopCount = g_termPending = g_hupPending = g_intPending = 0;
   if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) g_wakePipe[0] = g_wakePipe[1] = -1;
   struct sigaction action = {};
   action.sa_handler = RecordSignal;
@@ -61,6 +67,8 @@ SessionSignals::~SessionSignals() {
 
 bool SessionSignals::StopRequested() const { return g_stopRequested != 0; }
 
+unsigned SessionSignals::StopsRequested() const { return static_cast<unsigned>(g_stopCount); }
+
 bool SessionSignals::RunUnlessStopped(const std::function<void()>& start) {
   sigset_t held, previous;
   sigemptyset(&held);
@@ -81,13 +89,17 @@ int SessionSignals::TakeSignalToForward() {
     g_hupPending = 0;
     return SIGHUP;
   }
+  if (g_intPending) {
+    g_intPending = 0;
+    return SIGINT;
+  }
   return 0;
 }
 
-void SessionSignals::WaitForSignal() {
+void SessionSignals::WaitForSignal(int milliseconds) {
   // Without the pipe, a signal cannot wake the wait: look again soon instead.
   struct pollfd wake = {g_wakePipe[0], POLLIN, 0};
-  poll(&wake, 1, wake.fd < 0 ? 100 : -1);
+  poll(&wake, 1, wake.fd < 0 ? 100 : milliseconds);
   char buffer[64];
   while (wake.fd >= 0 && read(wake.fd, buffer, sizeof buffer) > 0) {
   }

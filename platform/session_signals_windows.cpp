@@ -20,6 +20,7 @@
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
+std::atomic<unsigned> g_stopCount{0};
 std::atomic<bool> g_endToForward{false};
 std::atomic<LPARAM> g_endFlags{0};
 // Held while the stop is recorded and while a program is started, so that a
@@ -37,6 +38,7 @@ void RecordStop(LPARAM how) {
     std::lock_guard<std::mutex> hold(g_startLock);
     g_stopRequested = true;
   }
+  ++g_stopCount;
   g_endFlags = how;
   g_endToForward = true;
   SetEvent(g_wake);
@@ -83,6 +85,7 @@ void WatchSessionEnd(HANDLE ready) {
 
 SessionSignals::SessionSignals() {
   g_stopRequested = false;
+  g_stopCount = 0;
   g_endToForward = false;
   g_endFlags = 0;
   g_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
@@ -106,6 +109,8 @@ SessionSignals::~SessionSignals() {
 
 bool SessionSignals::StopRequested() const { return g_stopRequested; }
 
+unsigned SessionSignals::StopsRequested() const { return g_stopCount; }
+
 bool SessionSignals::RunUnlessStopped(const std::function<void()>& start) {
   std::lock_guard<std::mutex> hold(g_startLock);
   if (g_stopRequested) return false;
@@ -115,9 +120,9 @@ bool SessionSignals::RunUnlessStopped(const std::function<void()>& start) {
 
 int SessionSignals::TakeSignalToForward() { return g_endToForward.exchange(false) ? WM_ENDSESSION : 0; }
 
-void SessionSignals::WaitForSignal() {
+void SessionSignals::WaitForSignal(int milliseconds) {
   bool signalled = false;
-  WaitForObjectOrStop(nullptr, signalled);
+  WaitForObjectOrStop(nullptr, signalled, milliseconds < 0 ? INFINITE : static_cast<DWORD>(milliseconds));
 }
 
 LPARAM SessionEndFlags() { return g_endFlags; }

@@ -18,8 +18,9 @@ bool PlainForShell(const std::string& text) {
   return true;
 }
 
-// A shell word that stands for `text` exactly.
-std::string Quoted(const std::string& text) {
+}  // namespace
+
+std::string ShellWord(const std::string& text) {
   if (PlainForShell(text)) return text;
 #ifdef _WIN32
   // The launcher's and the check's own command-line rule: quotes group and
@@ -32,12 +33,10 @@ std::string Quoted(const std::string& text) {
 #endif
 }
 
-}  // namespace
-
 std::string RestoreCommand(const std::string& scriptPath) {
-  return std::string(kCheckProgram) + " -f " + Quoted(scriptPath) + " --restore";
+  return std::string(kCheckProgram) + " -f " + ShellWord(scriptPath) + " --restore";
 }
 
 std::string ForgetCommand(const std::string& scriptPath) {
-  return std::string(kCheckProgram) + " -f " + Quoted(scriptPath) + " --forget";
+  return std::string(kCheckProgram) + " -f " + ShellWord(scriptPath) + " --forget";
 }

@@ -10,3 +10,8 @@ std::string RestoreCommand(const std::string& scriptPath);
 // The command that forgets the unfinished sessions of the script's game
 // without touching any other file: vantor-check with -f and --forget.
 std::string ForgetCommand(const std::string& scriptPath);
+
+// A word of the player's shell that stands for `text` exactly: as it is
+// where nothing in it needs quoting, else quoted (single quotes on Linux,
+// double quotes on Windows, whose file names hold none).
+std::string ShellWord(const std::string& text);

@@ -220,3 +220,13 @@ bool HaveDisplay() {
       !RunLauncher({.args = {"-h"}, .withDisplay = true, .timeoutSeconds = 20}).dialogs.empty();
   return available;
 }
+
+std::string CommandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    if (pclose(pipe) != 0) output.clear();
+  }
+  return output;
+}

@@ -82,3 +82,6 @@ std::string FakeGamePath();
 std::string LauncherPath();
 // Path of vantor-check beside it.
 std::string CheckPath();
+
+// What a shell command prints, or "" when it fails.
+std::string CommandOutput(const std::string& command);

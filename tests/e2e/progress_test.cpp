@@ -18,6 +18,7 @@
 #include "tests/e2e/game_fixture.h"
 #include "tests/e2e/own_display.h"
 #include "tests/e2e/storm_support.h"
+#include "tests/e2e/terminal_run.h"
 #include "tests/support/file_tree.h"
 #include "tests/support/text.h"
 
@@ -70,17 +71,6 @@ class ProgressWindow : public ::testing::Test {
  private:
   OwnDisplay m_display;
 };
-
-// What a command prints, or "" when it fails.
-std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    if (pclose(pipe) != 0) output.clear();
-  }
-  return output;
-}
 
 bool HaveXdotool() { return !CommandOutput("command -v xdotool").empty(); }
 
@@ -239,91 +229,6 @@ TEST(CancelWithoutADisplay, ASignalWhileApplyingIsToldOnStandardError) {
   }
 }
 
-// What a terminal shows once `output` has been written to it: a carriage
-// return goes back to the start of the line, text overwrites what is there,
-// and spaces at the end of a line do not show.
-std::string Screen(const std::string& output) {
-  std::vector<std::string> lines{""};
-  size_t column = 0;
-  for (char c : output) {
-    if (c == '\r') {
-      column = 0;
-    } else if (c == '\n') {
-      lines.emplace_back();
-      column = 0;
-    } else {
-      std::string& line = lines.back();
-      if (column < line.size())
-        line[column] = c;
-      else
-        line += c;
-      ++column;
-    }
-  }
-  std::string screen;
-  for (std::string& line : lines) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    screen += line + "\n";
-  }
-  // What follows the last line break is a line only when something shows on it.
-  while (screen.size() >= 2 && screen.compare(screen.size() - 2, 2, "\n\n") == 0) screen.pop_back();
-  return screen == "\n" ? "" : screen;
-}
-
-// Runs the launcher without a display, with standard error on a terminal 80
-// columns wide, in `cwd`; gives everything written to the terminal.
-std::string RunOnTerminal(const std::string& cwd, const std::map<std::string, std::string>& env) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-    ADD_FAILURE() << "no pseudo-terminal";
-    return "";
-  }
-  const std::string side = ptsname(terminal);
-  winsize size = {};
-  size.ws_row = 24;
-  size.ws_col = 80;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    const int err = open(side.c_str(), O_RDWR);
-    const int null = open("/dev/null", O_RDWR);
-    if (err < 0 || null < 0 || ioctl(err, TIOCSWINSZ, &size) != 0 || dup2(null, 0) < 0 || dup2(null, 1) < 0 ||
-        dup2(err, 2) < 0 || chdir(cwd.c_str()) != 0)
-      _exit(124);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    const std::string program = LauncherPath();
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Held open here too, so that the terminal never counts as hung up before
-  // the launcher has opened its side.
-  const int held = open(side.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  std::string output;
-  int status = 0;
-  for (bool ended = false;;) {
-    pollfd ready = {terminal, POLLIN, 0};
-    if (poll(&ready, 1, ended ? 0 : 20) > 0) {
-      char buffer[4096];
-      const ssize_t got = read(terminal, buffer, sizeof buffer);
-      if (got > 0) {
-        output.append(buffer, got);
-        continue;
-      }
-      if (!ended) waitpid(pid, &status, 0);
-      break;
-    }
-    // Once it has ended, what it wrote is all there: read to the end.
-    if (ended) break;
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-  }
-  close(held);
-  close(terminal);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  return output;
-}
-
 // On a terminal the line comes up, and once the run is over the screen shows
 // exactly what standard error holds when it is a file: the line left nothing
 // behind, before the game's own output or before the launcher's messages.
@@ -346,7 +251,7 @@ TEST(ProgressLine, OnATerminalItComesAndGoesLeavingNothingBehind) {
     std::map<std::string, std::string> env = kShowAtOnce;
     env["FAKE_GAME_RECORD"] = session.world.RecordPath();
 
-    const std::string onTerminal = RunOnTerminal(session.world.Cwd(), env);
+    const std::string onTerminal = RunOnTerminal({.cwd = session.world.Cwd(), .env = env});
     EXPECT_TRUE(Contains(onTerminal, c.showing)) << onTerminal;
     EXPECT_TRUE(Contains(onTerminal, "files put back")) << onTerminal;
     EXPECT_EQ(session.GameRan(), !c.failingCopy);

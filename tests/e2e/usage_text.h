@@ -7,4 +7,5 @@ inline const char kUsage[] =
     "  -h      \tDisplay this help message\n"
     "  -f:<str>\tUse XML script file\n"
     "  -m:<str>\tMode\n"
-    "  -p:<str>\tOptions to pass to game\n";
+    "  -p:<str>\tOptions to pass to game\n"
+    "  -- <command>\tRun the command instead of the mode's program\n";

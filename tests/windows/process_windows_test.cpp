@@ -53,7 +53,7 @@ TEST(WindowsProcess, RunsTheCommandLineInTheLaunchersDirectoryAndWaits) {
   command.executable = game;
   command.commandLine = "\"" + game + "\" -win  \"two words\" \xc3\xa9\t";
   SessionSignals signals;
-  const ProcessOutcome outcome = RunAndWait(command, signals);
+  const ProcessOutcome outcome = RunAndWait(command, signals, nullptr);
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(outcome.startError, 0);
   EXPECT_EQ(outcome.waitError, 0);
@@ -67,7 +67,7 @@ TEST(WindowsProcess, AProgramThatCannotStartGivesTheSystemsError) {
   command.executable = dir / "no game.exe";
   command.commandLine = "\"" + command.executable + "\" -win";
   SessionSignals signals;
-  const ProcessOutcome outcome = RunAndWait(command, signals);
+  const ProcessOutcome outcome = RunAndWait(command, signals, nullptr);
   EXPECT_FALSE(outcome.stopped);
   EXPECT_TRUE(IsNoSuchFileError(outcome.startError)) << outcome.startError;
 }
@@ -93,7 +93,7 @@ TEST(WindowsProcess, AProgramOfALongPathStartsOrIsToldTooLong) {
   command.executable = game;
   command.commandLine = "\"" + game + "\" -win";
   SessionSignals signals;
-  const ProcessOutcome outcome = RunAndWait(command, signals);
+  const ProcessOutcome outcome = RunAndWait(command, signals, nullptr);
   if (outcome.startError == 0) {
     EXPECT_EQ(outcome.exitStatus, 7);
     EXPECT_EQ(ReadFileText(dir / "record.txt").substr(0, command.commandLine.size()), command.commandLine);
@@ -159,7 +159,7 @@ TEST(WindowsProcess, TheEndOfTheSessionIsPassedOnToTheGame) {
     {
       SessionSignals signals;
       ending = std::async(std::launch::async, EndTheSessionOnce, record, c.playing, std::ref(sentAt));
-      const ProcessOutcome outcome = RunAndWait(command, signals);
+      const ProcessOutcome outcome = RunAndWait(command, signals, nullptr);
       std::cout << "[ timing   ] " << c.program << " " << c.window << ": the game ended " << GetTickCount64() - sentAt
                 << " ms after the session's end began\n";
       EXPECT_EQ(outcome.startError, 0);

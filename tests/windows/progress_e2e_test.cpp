@@ -151,4 +151,41 @@ TEST_F(ProgressSession, CancelStopsApplyingAndPutsEverythingBack) {
   ExpectLeftAsFound();
 }
 
+// A program the game leaves running: once the game's own process has ended,
+// a window names it; its button puts the files back at once, and the
+// program goes on running.
+TEST_F(ProgressSession, WhatTheGameLeftRunningIsNamedAndCanBeLeft) {
+  MakeMod(2);
+  VantorRun running = Run();
+  running.env[L"VANTOR_GAME_HOLD"] = "30000";
+  VantorProcess vantor(running);
+  ASSERT_TRUE(vantor.Started());
+  HWND window = nullptr;
+  std::map<std::string, HWND> controls;
+  for (int waited = 0; waited < 30000; waited += 20) {
+    if ((window = ProgressWindowOf(vantor.ProcessId())) != nullptr &&
+        (controls = ControlsByText(window)).count("Put the files back now") == 1)
+      break;
+    Sleep(20);
+  }
+  ASSERT_EQ(controls.count("Put the files back now"), 1u) << "no window naming what the game left";
+  DWORD helper = 0;
+  for (const auto& [text, control] : controls)
+    if (text.rfind("game.exe (process ", 0) == 0) helper = std::stoul(text.substr(18));
+  EXPECT_NE(helper, 0u) << "no line naming the program";
+  EXPECT_TRUE(Exists(m_dir / "Game\\Data\\texture1.dds")) << "the mod is in place while it runs";
+  PostMessageW(controls["Put the files back now"], BM_CLICK, 0, 0);
+  const VantorOutcome run = vantor.Finish();
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty());
+  const HANDLE left = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, helper);
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(WaitForSingleObject(left, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "it goes on running";
+  TerminateProcess(left, 0);
+  WaitForSingleObject(left, 5000);
+  CloseHandle(left);
+  ExpectLeftAsFound();
+}
+
 }  // namespace

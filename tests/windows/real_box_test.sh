@@ -2,7 +2,7 @@
 # vantor.exe exactly as shipped, under Wine on a real (virtual) display: a
 # failed start-up puts up one real box titled "Vantor Error", the launcher
 # waits for the player to close it, and then exits with -1 (255 here). The
-# usage box shows its six lines whole and lies on the screen.
+# usage box shows its seven lines whole and lies on the screen.
 #   tests/windows/real_box_test.sh path/to/vantor.exe   (WINEPREFIX set)
 set -u
 vantor=$1
@@ -53,7 +53,7 @@ screen_width=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, size, "x");
 show_box "vantor message" -x && line_box_height=$box_HEIGHT
 if show_box "vantor message" -h; then
   [[ $status -eq 255 ]] || fail "exit $status after the usage box"
-  # Six lines against the parse error's one: Windows measures a line break
+  # Seven lines against the parse error's one: Windows measures a line break
   # as a glyph, which once cut the usage box down to one line's height.
   ((box_HEIGHT - ${line_box_height:-$box_HEIGHT} >= 40)) ||
     fail "usage box ${box_HEIGHT} px high, one-line box ${line_box_height:-?} px: lines are cut"

@@ -253,17 +253,34 @@ TEST_F(Session, AFailedStepStopsTheSessionAndRollsBack) {
   }
 }
 
-// A helper the game leaves behind holds the copy and a moved file open
-// (as a program does that keeps them mapped) for a while after the game has
-// ended: the undo waits for it and leaves every file where it was.
-TEST_F(Session, FilesAHelperStillHoldsAreWaitedForAndRolledBack) {
+// A program the game starts and leaves running (the real game, when the
+// game's program is only its launcher) holds the copy and a moved file open
+// and reads them once the game's own process has ended: they are still the
+// mod's, the session waits for it, and then every file goes back.
+TEST_F(Session, TheSessionLastsUntilWhatTheGameStartedHasEnded) {
   VantorRun running = Run("");
   running.env[L"VANTOR_GAME_HOLD"] = "1500|" + Game("config.ini") + "|" + Game("data.pak");
   const VantorOutcome run = RunVantor(running);
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exitCode, 0u);
   EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
-  EXPECT_EQ(ReadFileText(Record()), GameRecord("\"" + Game("game.exe") + "\"") + "helper lets go\n");
+  std::string seen = GameRecord("\"" + Game("game.exe") + "\"");
+  seen = seen.substr(seen.find("file "));
+  for (size_t at = 0; (at = seen.find("file ", at)) != std::string::npos; at += 11) seen.replace(at, 5, "helper saw ");
+  EXPECT_EQ(ReadFileText(Record()), GameRecord("\"" + Game("game.exe") + "\"") + seen + "helper lets go\n");
+  ExpectLeftAsFound();
+}
+
+// `vantor.exe -- <command>`: the rest of the command line after "--" is the
+// game's, verbatim, whatever its quoting; the files are in place for it and
+// go back after.
+TEST_F(Session, ThePlayersCommandGetsTheRestOfTheCommandLine) {
+  const std::string rest = "\"" + Game("game.exe") + "\"  -level \"Dark Forest\" \"\"\"quoted\"\"\" a\\\"b";
+  const VantorOutcome run = RunVantor(Run(" -f default.xml -- " + rest));
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_TRUE(run.dialogs.empty()) << run.dialogs[0].message;
+  EXPECT_EQ(ReadFileText(Record()), GameRecord(rest));
   ExpectLeftAsFound();
 }
 
@@ -464,6 +481,38 @@ TEST_F(Session, TheEndOfTheUsersSessionReachesTheGame) {
     ExpectLeftAsFound();
     ASSERT_TRUE(vantor.Finish().ended);
   }
+}
+
+// The end of the user's session reaches what the game left running too:
+// here the real game, in a window, once the program that started it has
+// ended. It hears the end as from the system and quits, and the session
+// ends within seconds with everything put back.
+TEST_F(Session, TheEndOfTheUsersSessionReachesWhatTheGameLeftRunning) {
+  if (!UnderWine()) GTEST_SKIP() << "wineboot ends Wine's session only";
+  ASSERT_TRUE(
+      CopyFileW(WideFromUtf8(TestWindowedGamePath()).c_str(), WideFromUtf8(Game("windowed.exe")).c_str(), TRUE));
+  WriteFileText(m_dir / "windowed.xml", Script("", "", "windowed.exe"));
+  m_before = Snapshot(m_dir.Path());
+  VantorRun running = Run(" -f windowed.xml");
+  running.env[L"VANTOR_GAME_HOLD"] = "30000";
+  running.env[L"VANTOR_GAME_WINDOW"] = "quit";
+  VantorProcess vantor(running);
+  ASSERT_TRUE(vantor.Started());
+  std::string record;
+  for (int wait = 0; record.find("window of process ", record.find("slept\n")) == std::string::npos && wait < 400;
+       ++wait) {
+    Sleep(50);
+    record = ReadFileText(Record());
+  }
+  const size_t helperWindow = record.find("window of process ", record.find("slept\n"));
+  ASSERT_NE(helperWindow, std::string::npos) << record;
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_TRUE(RunsToEnd(L"wineboot.exe --end-session", 20000));
+  EXPECT_LT(GetTickCount64() - start, 10000u);
+  record = ReadFileText(Record());
+  EXPECT_EQ(record.substr(record.find('\n', helperWindow) + 1), "query end session 0\nend session 0\nquit\n");
+  ExpectLeftAsFound();
+  ASSERT_TRUE(vantor.Finish().ended);
 }
 
 }  // namespace

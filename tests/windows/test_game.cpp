@@ -7,7 +7,10 @@
 // Then, as told: VANTOR_GAME_DELETE deletes the files it lists,
 // VANTOR_GAME_HOLD ("<ms>|<path>|...") leaves a helper process behind that
 // holds the paths open, without sharing their deletion, for <ms> after the
-// game has ended (it records "helper lets go" before it does),
+// game has ended; it then records "helper saw <path>=<content>" for each
+// path in VANTOR_GAME_LOOK, as a real game started by a launcher that has
+// exited would read them, and "helper lets go" before it ends (with
+// VANTOR_GAME_WINDOW it plays in a window instead, as the game does),
 // VANTOR_GAME_SLEEP_MS waits (and records "slept" once done), and
 // VANTOR_GAME_EXIT is its exit code (0 without it). Lists are separated by
 // "|", which no Windows path holds.
@@ -152,8 +155,16 @@ bool PlayInAWindow(DWORD milliseconds) {
 
 int main() {
   if (const std::wstring helperMs = Variable(L"VANTOR_GAME_HELPER_MS"); !helperMs.empty()) {
+    // The helper of a game that plays in a window plays in one too.
+    if (!(g_atSessionEnd = Variable(L"VANTOR_GAME_WINDOW")).empty()) {
+      Record(PlayInAWindow(static_cast<DWORD>(std::stoul(helperMs))) ? "quit\n" : "slept\n");
+      return 0;
+    }
     Sleep(static_cast<DWORD>(std::stoul(helperMs)));
-    Record("helper lets go\n");
+    std::string seen;
+    for (const std::wstring& path : PathList(L"VANTOR_GAME_LOOK"))
+      seen += "helper saw " + Utf8(path) + "=" + Content(path) + "\n";
+    Record(seen + "helper lets go\n");
     return 0;
   }
   // Read before anything else can change it.
