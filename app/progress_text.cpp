@@ -62,11 +62,22 @@ std::string ByteCount(std::uint64_t bytes) {
 }
 
 std::string ProgressHeading(ProgressPass pass) {
-  return pass == ProgressPass::applying ? "Putting the mod's files in place"
-                                        : "Putting the game's files back as they were";
+  switch (pass) {
+    case ProgressPass::planning:
+      return "Getting ready to put the mod's files in place";
+    case ProgressPass::applying:
+      return "Putting the mod's files in place";
+    case ProgressPass::undoing:
+      return "Putting the game's files back as they were";
+  }
+  return "";
 }
 
 std::string ProgressCounts(const ProgressState& state) {
+  if (state.pass == ProgressPass::planning) {
+    const size_t files = (state.total + 1) / 2;
+    return "Looking at the script's " + GroupedNumber(files) + (files == 1 ? " file" : " files");
+  }
   const bool applying = state.pass == ProgressPass::applying;
   std::string counts = GroupedNumber(state.done) + " of " + GroupedNumber(state.total) +
                        (state.total == 1 ? " file" : " files") + (applying ? " in place" : " put back");
@@ -75,6 +86,7 @@ std::string ProgressCounts(const ProgressState& state) {
 }
 
 std::string CurrentStep(const ProgressState& state) {
+  if (state.pass == ProgressPass::planning) return "Looking at " + state.path;
   std::string step = std::string(StepVerb(state.kind)) + " " + state.path;
   if (state.size) step += " (" + ByteCount(*state.size) + ")";
   return step;
@@ -86,7 +98,10 @@ namespace {
 // "vantor: 12 of 40 files in place, 3.0 MB moved or copied: ", then
 // "vantor: 12/40, 3.0 MB: ", then "12/40: ".
 std::vector<std::string> CountsForTheLine(const std::string& appName, const ProgressState& state) {
-  const std::string fraction = GroupedNumber(state.done) + "/" + GroupedNumber(state.total);
+  // Looks are no unit a player knows: planning counts in hundredths.
+  const std::string fraction = state.pass == ProgressPass::planning
+                                   ? std::to_string(state.total > 0 ? state.done * 100 / state.total : 0) + "%"
+                                   : GroupedNumber(state.done) + "/" + GroupedNumber(state.total);
   const std::string bytes = state.bytes > 0 ? ", " + ByteCount(state.bytes) : "";
   return {appName + ": " + ProgressCounts(state) + ": ", appName + ": " + fraction + bytes + ": ", fraction + ": "};
 }

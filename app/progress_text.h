@@ -10,12 +10,13 @@
 // What the progress displays say, in the same words in the window and on the
 // terminal.
 
-enum class ProgressPass { applying, undoing };
+// Planning looks at every file of the script before anything is applied.
+enum class ProgressPass { planning, applying, undoing };
 
 // How far a pass has come, as a display shows it.
 struct ProgressState {
   ProgressPass pass = ProgressPass::applying;
-  size_t done = 0;  // steps of the pass complete
+  size_t done = 0;  // steps of the pass complete; while planning, looks (two for each file)
   size_t total = 0;
   // Bytes the complete steps of the pass moved or copied, from its first.
   std::uint64_t bytes = 0;
@@ -31,13 +32,16 @@ std::string GroupedNumber(std::uint64_t number);
 // (units of 1024).
 std::string ByteCount(std::uint64_t bytes);
 
-// What the pass does: "Putting the mod's files in place", ...
+// What the pass does: "Getting ready to put the mod's files in place",
+// "Putting the mod's files in place", ...
 std::string ProgressHeading(ProgressPass pass);
 
-// "1,234 of 10,000 files in place, 120.5 MB moved or copied".
+// "1,234 of 10,000 files in place, 120.5 MB moved or copied"; while
+// planning, "Looking at the script's 10,000 files".
 std::string ProgressCounts(const ProgressState& state);
 
-// The step under way: "Copying /games/x/data/rock.dds (4.2 MB)".
+// The step under way: "Copying /games/x/data/rock.dds (4.2 MB)", or, while
+// planning, "Looking at /games/x/data/rock.dds".
 std::string CurrentStep(const ProgressState& state);
 
 // The counts and the file on one line of at most `columns` - 1 characters

@@ -114,6 +114,11 @@ ProgressFrame::ProgressFrame(const ProgressState& state, std::function<void()> o
   CentreOnScreen();
 
   m_cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Cancel(); });
+  // Escape is Cancel, as in every dialog, while Cancel can be clicked.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() != WXK_ESCAPE) return event.Skip();
+    if (m_cancel->IsShown() && m_cancel->IsEnabled()) Cancel();
+  });
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
     if (!event.CanVeto()) return event.Skip();
     event.Veto();
@@ -126,16 +131,16 @@ ProgressFrame::ProgressFrame(const ProgressState& state, std::function<void()> o
 }
 
 void ProgressFrame::Present(const ProgressState& state) {
-  const bool applying = state.pass == ProgressPass::applying;
+  const bool stoppable = state.pass != ProgressPass::undoing;
   m_heading->SetLabel(ProgressHeading(state.pass));
   m_bar->SetFraction(state.total > 0 ? static_cast<double>(state.done) / state.total : 0);
   m_counts->SetLabel(wxString::FromUTF8(ProgressCounts(state)));
   // Text, not markup: a file name may hold "&" or "<".
   m_step->SetLabelText(wxString::FromUTF8(CurrentStep(state)));
   // The undo is never stopped: while it runs there is no Cancel to offer.
-  m_cancel->Enable(applying && !m_stopping);
-  if (m_cancel->IsShown() == applying) return;
-  m_cancel->Show(applying);
+  m_cancel->Enable(stoppable && !m_stopping);
+  if (m_cancel->IsShown() == stoppable) return;
+  m_cancel->Show(stoppable);
   if (wxSizer* column = m_panel->GetSizer()) column->SetSizeHints(this);
 }
 

@@ -31,5 +31,5 @@ std::string SessionOutcomeText(const SessionEnd& end) {
   return cancelled + (end.cancelled ? "the undo stopped: " : "The undo stopped: ") + StepsInPlace(end.left) +
          " of this session " + (Count(end.left) == 1 ? "is" : "are") +
          " still in place, so the game is still modded. Mend the cause named above, then run this" + where + ":\n" +
-         RestoreCommand(end.scriptPath);
+         RestoreCommand(end.checkProgram, end.scriptPath);
 }

@@ -6,11 +6,12 @@
 
 // How a session that has begun staging ended.
 struct SessionEnd {
-  bool gameRan = false;        // the game was started
-  bool cancelled = false;      // the player stopped applying (Cancel, Ctrl-C, SIGTERM)
-  StagingProgress left;        // the steps still in place after the undo
-  std::string scriptPath;      // as the player named it
-  std::string startDirectory;  // the launcher's current directory; empty when unknown
+  bool gameRan = false;                       // the game was started
+  bool cancelled = false;                     // the player stopped applying (Cancel, Ctrl-C, SIGTERM)
+  StagingProgress left;                       // the steps still in place after the undo
+  std::string checkProgram = "vantor-check";  // the word that runs it (CheckProgramWord)
+  std::string scriptPath;                     // as the player named it
+  std::string startDirectory;                 // the launcher's current directory; empty when unknown
 };
 
 // What the player is told of the game's files once a session is over, below

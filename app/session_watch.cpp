@@ -53,6 +53,21 @@ void SessionWatch::BeforeStep(const StepStart& step) {
 
 bool SessionWatch::StopRequested() { return m_stopAsked || m_signals.StopRequested(); }
 
+void SessionWatch::AfterLook(const PlanningLook& look) {
+  if (!m_display) return;
+  const WatchTiming::TimePoint now = m_timing.now();
+  if (m_state.pass != ProgressPass::planning) {
+    m_state.pass = ProgressPass::planning;
+    m_nextLook = now + m_timing.delay;
+  }
+  if (now < m_nextLook) return;
+  m_state.done = look.done;
+  m_state.total = look.total;
+  m_state.path = look.path;
+  if (m_shown && now < m_nextRefresh) return;
+  Present(false);
+}
+
 bool SessionWatch::ApplyingEnded(bool applied) {
   // A click on Cancel during the last step counts as well.
   if (m_shown) {
@@ -64,13 +79,19 @@ bool SessionWatch::ApplyingEnded(bool applied) {
 }
 
 void SessionWatch::BeginPass(const StepStart& step, WatchTiming::TimePoint now) {
-  TakeDown();
+  const ProgressPass pass = Undoes(step.kind) ? ProgressPass::undoing : ProgressPass::applying;
+  // To the player, planning and applying are one piece of work: its clock
+  // runs on, and a window that is up stays up.
+  const bool goesOn = pass == ProgressPass::applying && m_state.pass == ProgressPass::planning;
+  if (!goesOn) {
+    TakeDown();
+    m_nextLook = now + m_timing.delay;
+  }
   m_state = ProgressState();
-  m_state.pass = Undoes(step.kind) ? ProgressPass::undoing : ProgressPass::applying;
+  m_state.pass = pass;
   m_stepBytes = 0;
   m_unseen.clear();
   m_counting = false;
-  m_nextLook = now + m_timing.delay;
 }
 
 // What the steps taken unseen moved or copied: a moved file's size the
@@ -110,11 +131,18 @@ void SessionWatch::Follow(const StepStart& step, WatchTiming::TimePoint now) {
   m_state.path = step.pair.destination;
   const bool longStep = m_stepBytes >= kLongStepBytes;
   if (m_shown && now < m_nextRefresh && !longStep) return;
-  m_display->Show(m_state, !m_shown || longStep ? Drawn::now : Drawn::soon);
+  Present(longStep);
+}
+
+// Shows the state, drawn before the work goes on when the display first
+// appears or `drawNow` asks, and takes a click on Cancel, which the undo
+// does not offer.
+void SessionWatch::Present(bool drawNow) {
+  m_display->Show(m_state, !m_shown || drawNow ? Drawn::now : Drawn::soon);
   m_shown = true;
   m_nextLook = WatchTiming::TimePoint::min();
   m_nextRefresh = m_timing.now() + m_timing.refresh;
-  if (m_state.pass == ProgressPass::applying && m_display->StopAsked()) m_stopAsked = true;
+  if (m_state.pass != ProgressPass::undoing && m_display->StopAsked()) m_stopAsked = true;
 }
 
 void SessionWatch::TakeDown() {

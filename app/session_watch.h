@@ -19,11 +19,12 @@ struct WatchTiming {
   TimePoint (*now)() = &std::chrono::steady_clock::now;
 };
 
-// What watches a session's staging and undo. A stop asked for by a signal,
-// or by Cancel in the progress window, ends applying before the next step.
-// Once a pass (applying, or the undo) has run for the timing's delay, its
-// progress shows; the many short sessions never show anything. Until then a
-// step costs a look at the clock and nothing else.
+// What watches a session's planning, staging and undo. A stop asked for by a
+// signal, or by Cancel in the progress window, ends planning, or applying
+// before the next step. Once a pass (planning and applying together, or the
+// undo) has run for the timing's delay, its progress shows; the many short
+// sessions never show anything. Until then a step costs a look at the clock
+// and nothing else.
 class SessionWatch : public StagingWatch {
  public:
   // The launcher's own: with a display, a window; without one, a line on
@@ -39,6 +40,7 @@ class SessionWatch : public StagingWatch {
 
   void BeforeStep(const StepStart& step) override;
   bool StopRequested() override;
+  void AfterLook(const PlanningLook& look) override;
 
   // Takes the progress display down once applying has ended, so that nothing
   // of it is left on screen when the game starts. Wraps the call to
@@ -55,6 +57,7 @@ class SessionWatch : public StagingWatch {
   // The bytes of the steps of this pass taken before its progress showed.
   std::uint64_t BytesDoneUnseen(const StepStart& current) const;
   void Follow(const StepStart& step, WatchTiming::TimePoint now);
+  void Present(bool drawNow);
   void TakeDown();
 
   SessionSignals& m_signals;

@@ -19,6 +19,7 @@
 #include "report/report_error.h"
 #include "report/restore_command.h"
 #include "script/launcher_script.h"
+#include "script/written_files.h"
 #include "script/xml_library.h"
 #include "staging/file_steps.h"
 #include "staging/session_records.h"
@@ -76,6 +77,11 @@ bool VantorApp::OnInit() {
   ClearRunState();
   m_holdsRunState = true;
   SetUpMessageTargets();
+  // The end of the user's session is the session watcher's to answer
+  // (SessionSignals): the toolkit would close the progress window, which
+  // refuses, and so hold up the log-off.
+  Bind(wxEVT_QUERY_END_SESSION, [](wxCloseEvent&) {});
+  Bind(wxEVT_END_SESSION, [](wxCloseEvent&) {});
   InitXmlLibrary();
 
   if (!wxApp::OnInit()) {
@@ -89,19 +95,45 @@ bool VantorApp::OnInit() {
 
 int VantorApp::OnRun() {
   SessionSignals signals;
-  BuildStagingPlan(m_document.get(), *m_directories, m_diskNames, m_moves, m_copies);
-  SessionRecord record = RecordOfThisSession();
-  // The plan's pairs move into the session's steps.
-  record.plan = PlanSession(std::move(m_moves), std::move(m_copies), m_diskNames);
-  // Nothing is touched that the record could not put back.
-  if (!WriteSessionRecord(record)) return -1;
-  const SessionPlan& plan = record.plan;
-  StagingProgress progress;
   SessionWatch watch(signals, m_console);
+  SessionRecord record = RecordOfThisSession();
   SessionEnd end;
-  if (watch.ApplyingEnded(ApplyStaging(plan, progress, SystemFileOps(), &watch))) end.gameRan = PlayTheGame(signals);
+  if (PlanTheSession(record.plan, watch)) {
+    // Nothing is touched that the record could not put back.
+    if (!WriteSessionRecord(record)) return -1;
+    end = RunTheSession(record.plan, watch, signals);
+  } else {
+    watch.ApplyingEnded(false);
+  }
   // Stopped before the game, and not by a failure: the player's doing.
   end.cancelled = !end.gameRan && ReportedErrorCount() == 0 && (watch.CancelClicked() || watch.StoppedBySignal());
+  // A session that went as planned needs no word; one that did not says
+  // where it left the game. So does one the player cancelled with Cancel,
+  // or with a signal at a terminal; a signal with a display up comes from
+  // the desktop (a log-out), where a box would only stand in the way.
+  const bool toldOfCancel = end.cancelled && (watch.CancelClicked() || m_console);
+  if (ReportedErrorCount() > 0 || toldOfCancel) ReportSessionOutcome(SessionOutcomeText(WithWhereToRestore(end)));
+  return 0;
+}
+
+// Looks at every file the script names, with the progress window up when
+// that takes long; false when the player stopped it meanwhile.
+bool VantorApp::PlanTheSession(SessionPlan& plan, SessionWatch& watch) {
+  size_t files = 0;
+  ForEachWrittenFile(m_document.get(), [&files](const WrittenFile&) { ++files; });
+  PlanningLooks looks(&watch, files);
+  BuildStagingPlan(m_document.get(), *m_directories, m_diskNames, m_moves, m_copies, &looks);
+  // The plan's pairs move into the session's steps.
+  plan = PlanSession(std::move(m_moves), std::move(m_copies), m_diskNames, &looks);
+  return looks.GoOn();
+}
+
+// Applies the plan, plays the game unless applying stopped, and puts
+// everything back, the record going once nothing is left in place.
+SessionEnd VantorApp::RunTheSession(const SessionPlan& plan, SessionWatch& watch, SessionSignals& signals) {
+  SessionEnd end;
+  StagingProgress progress;
+  if (watch.ApplyingEnded(ApplyStaging(plan, progress, SystemFileOps(), &watch))) end.gameRan = PlayTheGame(signals);
   RollBackStaging(plan, progress, SystemFileOps(), &watch);
   end.left = progress;
   // What the undo left in place the record still holds, for vantor-check,
@@ -112,13 +144,7 @@ int VantorApp::OnRun() {
     RemoveSessionRecord();
   else
     m_record.Append(kUndoStoppedLine);
-  // A session that went as planned needs no word; one that did not says
-  // where it left the game. So does one the player cancelled with Cancel,
-  // or with a signal at a terminal; a signal with a display up comes from
-  // the desktop (a log-out), where a box would only stand in the way.
-  const bool toldOfCancel = end.cancelled && (watch.CancelClicked() || m_console);
-  if (ReportedErrorCount() > 0 || toldOfCancel) ReportSessionOutcome(SessionOutcomeText(WithWhereToRestore(end)));
-  return 0;
+  return end;
 }
 
 // The game, or the player's own command, and whatever it starts: the
@@ -157,6 +183,7 @@ bool VantorApp::WriteSessionRecord(const SessionRecord& record) {
 }
 
 SessionEnd VantorApp::WithWhereToRestore(SessionEnd end) const {
+  end.checkProgram = CheckProgramWord();
   end.scriptPath = m_scriptPath;
   if (CurrentDirectory(end.startDirectory) != 0) end.startDirectory.clear();
   return end;
@@ -233,7 +260,7 @@ bool VantorApp::NoOtherSession() {
   ReportError("A session of the game in '" + game +
               "' ended before it had put all its files back, so the game may still be modded. Vantor starts no "
               "new session until they are back: run this" +
-              where + ":\n" + RestoreCommand(m_scriptPath));
+              where + ":\n" + RestoreCommand(CheckProgramWord(), m_scriptPath));
   return false;
 }
 

@@ -17,6 +17,8 @@
 #include "staging/file_pair.h"
 #include "staging/session_record.h"
 
+class SessionWatch;
+
 // The launcher: a toolkit application that opens no window of its own. Its
 // whole work happens in OnInit (options, script, mode) and OnRun (staging,
 // game, roll-back); messages are collected and shown once, at the very end.
@@ -49,6 +51,8 @@ class VantorApp : public wxApp {
   // it cannot.
   bool WriteSessionRecord(const SessionRecord& record);
   void RemoveSessionRecord();
+  bool PlanTheSession(SessionPlan& plan, SessionWatch& watch);
+  SessionEnd RunTheSession(const SessionPlan& plan, SessionWatch& watch, SessionSignals& signals);
   bool PlayTheGame(SessionSignals& signals);
   // `end` with the script and the directory a restore has to name.
   SessionEnd WithWhereToRestore(SessionEnd end) const;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "check/finding_text.h"
+#include "platform/process.h"
 #include "report/counted.h"
 #include "report/restore_command.h"
 
@@ -96,29 +97,71 @@ std::string Verdict(const CheckReport& report, const std::vector<std::string>& r
   return verdict;
 }
 
-std::vector<ToDo> Todo(const CheckReport& report) {
-  if (!report.valid) return {{"mend the script where each of its problems says", ""}};
-  if (report.sessionRunning) return {{"check again once the running session has ended", ""}};
-  std::vector<ToDo> todo;
-  if (report.RepairedErrors() > 0)
+// What mends the script's repaired errors: its encoding, or its markup.
+void AddSyntaxAdvice(const CheckReport& report, std::vector<ToDo>& todo) {
+  bool encoding = false, markup = false;
+  for (const ScriptProblem& problem : report.problems) {
+    if (problem.kind != ProblemKind::syntax) continue;
+    (problem.encoding ? encoding : markup) = true;
+  }
+  if (encoding)
+    todo.push_back(
+        {"save the script as UTF-8, or name its encoding in its first line, as in <?xml version=\"1.0\" "
+         "encoding=\"windows-1252\"?> for a script saved as ANSI on Windows",
+         ""});
+  if (markup)
     todo.push_back(
         {"mend the XML at the lines named: in a text write & as &amp; and < as &lt;, and close every "
          "element you open",
          ""});
-  if (report.UnfinishedSessions() == 0) return todo;
+}
+
+// What mends each kind of step that would fail.
+void AddStepAdvice(const CheckReport& report, std::vector<ToDo>& todo) {
+  std::map<StepFinding, bool> found;
+  for (const StepReport& step : report.steps)
+    for (const StepNote& note : step.notes) found[note.finding] = true;
+  for (const StepNote& note : report.directoryNotes) found[note.finding] = true;
+  const std::pair<StepFinding, const char*> advice[] = {
+      {StepFinding::sourceMissing,
+       "put the mod's files where the script looks for them (each source missing), as the mod's instructions say"},
+      {StepFinding::destinationExists,
+       "a move or copy never replaces a file: remove or rename what stands at each destination that already "
+       "exists, or have the script move the game's own file aside first"},
+      {StepFinding::destinationDirectoryMissing,
+       "make each destination directory that is missing, or mend the script's paths: Vantor makes no directory"},
+      {StepFinding::destinationsCollide, "mend the script: two of its steps put a file in the same place"},
+      {StepFinding::fails, "mend the cause each failing step names"},
+  };
+  for (const auto& [finding, text] : advice)
+    if (found.count(finding) > 0) todo.push_back({text, ""});
+}
+
+std::vector<ToDo> Todo(const CheckReport& report) {
+  if (!report.valid) return {{"mend the script where each of its problems says", ""}};
+  if (report.sessionRunning) return {{"check again once the running session has ended", ""}};
+  std::vector<ToDo> todo;
+  AddSyntaxAdvice(report, todo);
+  // A session not put back has its files where the steps look: putting it
+  // back comes first.
+  if (report.UnfinishedSessions() == 0) {
+    AddStepAdvice(report, todo);
+    return todo;
+  }
   const SessionReport& newest = report.sessions.front();
   const bool leftAlone =
       !newest.readable || (newest.judged && newest.standing.state == SessionStanding::State::unrecognised);
   if (report.restore.attempted && !report.restore.ok)
-    todo.push_back(
-        {"mend the cause the failed undo step names, then restore again", RestoreCommand(report.scriptPath)});
+    todo.push_back({"mend the cause the failed undo step names, then restore again",
+                    RestoreCommand(CheckProgramWord(), report.scriptPath)});
   else if (!leftAlone)
-    todo.push_back({"put back what the unfinished session left, then check again", RestoreCommand(report.scriptPath)});
+    todo.push_back({"put back what the unfinished session left, then check again",
+                    RestoreCommand(CheckProgramWord(), report.scriptPath)});
   else
     todo.push_back(
         {"put the files named back where the session found them and restore again; or, once you have put "
          "the game back yourself, forget the session",
-         ForgetCommand(report.scriptPath)});
+         ForgetCommand(CheckProgramWord(), report.scriptPath)});
   return todo;
 }
 

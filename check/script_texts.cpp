@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "check/finding_text.h"
+#include "platform/path_syntax.h"
 #include "script/env_expansion.h"
 #include "script/script_paths.h"
 #include "script/written_files.h"
@@ -34,7 +35,7 @@ std::vector<WarningFound> WarningsOf(const WrittenPath& written) {
   const std::string around = SpaceAround(written.text);
   if (!around.empty()) found.push_back({ScriptWarningKind::surroundingSpace, around});
   if (written.holdsComment) found.push_back({ScriptWarningKind::commentInPath, ""});
-  const std::string drive = WrittenDrive(written.text);
+  const std::string drive = kDrivesAreDirectoryNames ? WrittenDrive(written.text) : "";
   if (!drive.empty()) found.push_back({ScriptWarningKind::driveOnLinux, drive});
   for (const UndefinedReference& reference : UndefinedEnvironmentReferences(written.text))
     found.push_back({ScriptWarningKind::undefinedVariable, reference.name});

@@ -51,6 +51,10 @@ bool IsInsideDirectory(const std::string& path, const std::string& directory);
 // on Linux, "\" on Windows.
 extern const char kPathSeparator;
 
+// Whether a drive ("C:") is an ordinary directory name here: on Linux, where
+// a script written for Windows then means another place than on Windows.
+extern const bool kDrivesAreDirectoryNames;
+
 // The key under which the file system knows the entry `path` (absolute, as
 // ResolvePath gives it): without separators after it, and where the file
 // system finds names without regard to letter case (Windows), with every "/"

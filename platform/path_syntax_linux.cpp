@@ -46,6 +46,7 @@ bool IsInsideDirectory(const std::string& path, const std::string& directory) {
   return IsInsideDirectoryWith(path, directory, "/");
 }
 
+const bool kDrivesAreDirectoryNames = true;
 const char kPathSeparator = '/';
 
 std::string EntryKey(const std::string& path) { return WithoutTrailingSeparators(path); }

@@ -102,6 +102,7 @@ bool IsInsideDirectory(const std::string& path, const std::string& directory) {
   return IsInsideDirectoryWith(path, directory, "\\/");
 }
 
+const bool kDrivesAreDirectoryNames = false;
 const char kPathSeparator = '\\';
 
 std::string EntryKey(const std::string& path) {

@@ -63,3 +63,9 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
 
 // This process's id, as the system numbers processes.
 long long OwnProcessId();
+
+// The word that runs vantor-check from the player's shell, for the commands
+// the launcher and the check print: "vantor-check" on Linux, where it is
+// installed on the search path; on Windows, where it is not, the full path
+// of vantor-check.exe beside the running program, quoted where needed.
+std::string CheckProgramWord();

@@ -136,3 +136,5 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
 }
 
 long long OwnProcessId() { return getpid(); }
+
+std::string CheckProgramWord() { return "vantor-check"; }

@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/session_wait_windows.h"
 #include "platform/wide_text_windows.h"
+#include "report/restore_command.h"
 
 namespace {
 
@@ -175,3 +176,11 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
 }
 
 long long OwnProcessId() { return GetCurrentProcessId(); }
+
+std::string CheckProgramWord() {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (length == 0 || length >= path.size()) return "vantor-check.exe";
+  path.resize(length);
+  return ShellWord(Utf8FromWide(path.substr(0, path.find_last_of(L"\\/") + 1)) + "vantor-check.exe");
+}

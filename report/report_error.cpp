@@ -17,18 +17,26 @@ bool SecondByteAllowed(unsigned char lead, unsigned char second) {
   return true;
 }
 
-// Valid UTF-8 is kept as it is; each stray byte becomes a visible \ooo.
+// Valid UTF-8 is kept as it is; each stray byte becomes a visible \ooo, the
+// byte a Linux file name holds. On Windows no file name holds one: a stray
+// byte there only comes from a script whose encoding is not declared, and
+// the replacement character shows that better than its number.
 wxString ShowableText(const std::string& bytes) {
   std::string showable;
   for (size_t at = 0; at < bytes.size();) {
     if (size_t length = Utf8SequenceLength(bytes, at)) {
       showable.append(bytes, at, length);
       at += length;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(bytes[at++]));
-      showable += escaped;
+      continue;
     }
+#ifdef _WIN32
+    showable += "\xEF\xBF\xBD";
+    ++at;
+#else
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\%03o", static_cast<unsigned char>(bytes[at++]));
+    showable += escaped;
+#endif
   }
   return wxString::FromUTF8(showable);
 }

@@ -4,12 +4,6 @@
 
 namespace {
 
-#ifdef _WIN32
-const char kCheckProgram[] = "vantor-check.exe";
-#else
-const char kCheckProgram[] = "vantor-check";
-#endif
-
 bool PlainForShell(const std::string& text) {
   if (text.empty()) return false;
   for (const char c : text)
@@ -33,10 +27,10 @@ std::string ShellWord(const std::string& text) {
 #endif
 }
 
-std::string RestoreCommand(const std::string& scriptPath) {
-  return std::string(kCheckProgram) + " -f " + ShellWord(scriptPath) + " --restore";
+std::string RestoreCommand(const std::string& checkProgram, const std::string& scriptPath) {
+  return checkProgram + " -f " + ShellWord(scriptPath) + " --restore";
 }
 
-std::string ForgetCommand(const std::string& scriptPath) {
-  return std::string(kCheckProgram) + " -f " + ShellWord(scriptPath) + " --forget";
+std::string ForgetCommand(const std::string& checkProgram, const std::string& scriptPath) {
+  return checkProgram + " -f " + ShellWord(scriptPath) + " --forget";
 }

@@ -7,16 +7,24 @@
 
 namespace {
 
-void ReportNotValid(const std::string& path) { ReportError("XML file \"" + path + "\" is not valid."); }
+void ReportNotValid(const std::string& path, const std::string& why = "") {
+  ReportError("XML file \"" + path + "\" is not valid." + why);
+}
 
 // The file's text is released as soon as the tree is built. A script that
 // yields no tree at all (empty, not XML, an unknown encoding) is as unusable
-// to the player as one that fails validation, and is reported the same way.
+// to the player as one that fails validation, and is reported the same way;
+// an encoding the parser does not read is named, since the mod maker can
+// mend that at once.
 ScriptDocument ReadAndParse(const std::string& path) {
   FileContent content;
   if (!ReadScriptFile(path, content)) return nullptr;
-  ScriptDocument document = content.size > 0 ? ParseScriptText(content.bytes.get(), content.size) : nullptr;
-  if (document == nullptr) ReportNotValid(path);
+  std::string encoding;
+  ScriptDocument document = content.size > 0 ? ParseScriptText(content.bytes.get(), content.size, &encoding) : nullptr;
+  if (document == nullptr)
+    ReportNotValid(path, encoding.empty() ? ""
+                                          : " It is written in the encoding " + encoding +
+                                                ", which Vantor does not read: save it as UTF-8.");
   return document;
 }
 

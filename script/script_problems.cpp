@@ -22,6 +22,21 @@ std::string Trimmed(const char* text) {
   return trimmed;
 }
 
+// libxml2 tells bytes that are not UTF-8 with the code of any character it
+// refuses; only its message tells them apart.
+bool IsEncodingError(const xmlError& error) {
+  switch (error.code) {
+    case XML_ERR_UNSUPPORTED_ENCODING:
+    case XML_ERR_UNKNOWN_ENCODING:
+    case XML_ERR_INVALID_ENCODING:
+      return true;
+    case XML_ERR_INVALID_CHAR:
+      return error.message != nullptr && std::string(error.message).rfind("Input is not proper", 0) == 0;
+    default:
+      return false;
+  }
+}
+
 void Collect(void* context, xmlErrorPtr error) {
   auto* collector = static_cast<Collector*>(context);
   std::string description = Trimmed(error->message);
@@ -30,7 +45,7 @@ void Collect(void* context, xmlErrorPtr error) {
     description = "warning: " + description;
     kind = ProblemKind::warning;
   }
-  collector->problems->push_back({collector->file, error->line, description, kind});
+  collector->problems->push_back({collector->file, error->line, description, kind, IsEncodingError(*error)});
 }
 
 // Routes libxml2's structured errors to `collector` while it lives; the

@@ -20,6 +20,9 @@ struct ScriptProblem {
   int line = 0;
   std::string description;
   ProblemKind kind = ProblemKind::structure;
+  // The text is not in the encoding the script declares (or UTF-8, when it
+  // declares none), or declares one the parser does not read.
+  bool encoding = false;
 };
 
 // Loads and validates the script at `path` exactly as LoadScript does, but

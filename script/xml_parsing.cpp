@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/valid.h>
 #include <libxml/xmlIO.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <climits>
@@ -36,14 +37,19 @@ void IgnoreValidityMessage(void*, const char*, ...) {}
 
 }  // namespace
 
-ScriptDocument ParseScriptText(const char* text, std::size_t size) {
+ScriptDocument ParseScriptText(const char* text, std::size_t size, std::string* unreadEncoding) {
   // Fed in chunks rather than as one memory block: libxml2 2.9 copies a
   // memory block whole before parsing it, and refuses a static one larger
   // than its lookahead limit.
   MemoryReader reader{text, size};
+  xmlResetLastError();
   ScriptDocument document(xmlReadIO(ReadFromMemory, nullptr, &reader, nullptr, nullptr, kLenientParseOptions));
-  if (RootElement(document.get()) == nullptr) return nullptr;
-  return document;
+  if (RootElement(document.get()) != nullptr) return document;
+  // The parser names the encoding it does not read in the error it stops with.
+  const xmlError* error = xmlGetLastError();
+  if (unreadEncoding && error && error->code == XML_ERR_UNSUPPORTED_ENCODING && error->str1)
+    *unreadEncoding = error->str1;
+  return nullptr;
 }
 
 DtdPointer ParseDtd(const unsigned char* bytes, std::size_t size) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "script/script_document.h"
 
@@ -16,8 +17,9 @@ using DtdPointer = std::unique_ptr<xmlDtd, XmlDtdFree>;
 // whatever tree the parser could build. Declared entities are not substituted
 // (character references and the predefined entities are), blank text is kept,
 // nothing outside the text is loaded and nothing is validated. nullptr when
-// the result has no root element.
-ScriptDocument ParseScriptText(const char* text, std::size_t size);
+// the result has no root element; then, where the text declares an encoding
+// the parser does not read, `unreadEncoding` (when given) is its name.
+ScriptDocument ParseScriptText(const char* text, std::size_t size, std::string* unreadEncoding = nullptr);
 
 // Parses exactly these bytes as an external DTD subset, the encoding detected
 // from the bytes. nullptr when they are not a well-formed DTD.

@@ -157,14 +157,17 @@ class StepPlanner : public FileOps {
 // Plans each step of `list` with `take`, the layer's operation for it;
 // false once the layer refuses one. The pairs are moved into the steps.
 template <typename Take>
-bool PlanSteps(FileList& list, std::vector<SessionStep>& steps, StepPlanner& planner, Take take) {
+bool PlanSteps(FileList& list, std::vector<SessionStep>& steps, StepPlanner& planner, PlanningLooks* looks, Take take) {
   steps.reserve(list.size());
   for (FilePair& pair : list) {
+    if (looks && !looks->GoOn()) return false;
     steps.push_back({std::move(pair), {}, 0, false, std::nullopt});
-    planner.Begin(steps.back());
-    steps.back().refusal = take(steps.back().named);
-    if (steps.back().refusal != 0) {
-      steps.back().onDisk = steps.back().named;
+    SessionStep& step = steps.back();
+    planner.Begin(step);
+    step.refusal = take(step.named);
+    if (looks) looks->Looked(step.named.destination);
+    if (step.refusal != 0) {
+      step.onDisk = step.named;
       return false;
     }
   }
@@ -173,7 +176,7 @@ bool PlanSteps(FileList& list, std::vector<SessionStep>& steps, StepPlanner& pla
 
 }  // namespace
 
-SessionPlan PlanSession(FileList moves, FileList copies, DiskNameCache& names) {
+SessionPlan PlanSession(FileList moves, FileList copies, DiskNameCache& names, PlanningLooks* looks) {
   SessionPlan plan;
   SessionModel model;
   DiskView& disk = names.View();
@@ -181,11 +184,11 @@ SessionPlan PlanSession(FileList moves, FileList copies, DiskNameCache& names) {
   names.ReadThrough(planned);
   StepPlanner planner(model, names, plan.before);
   CaseInsensitiveFileOps layer(planner, names);
-  const bool movesPlanned = PlanSteps(moves, plan.moves, planner, [&layer](const FilePair& pair) {
+  const bool movesPlanned = PlanSteps(moves, plan.moves, planner, looks, [&layer](const FilePair& pair) {
     return layer.RenameNoReplace(pair.source, pair.destination);
   });
   if (movesPlanned)
-    PlanSteps(copies, plan.copies, planner,
+    PlanSteps(copies, plan.copies, planner, looks,
               [&layer](const FilePair& pair) { return layer.CopyNoReplace(pair.source, pair.destination); });
   // From here on names are read from the disk itself, as the steps leave it.
   names.ReadThrough(disk);

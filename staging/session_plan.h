@@ -7,6 +7,7 @@
 #include "platform/file_identity.h"
 #include "script/disk_names.h"
 #include "staging/file_pair.h"
+#include "staging/planning_looks.h"
 
 // One step of a session, worked out before the first step is taken.
 struct SessionStep {
@@ -51,7 +52,9 @@ struct SessionPlan {
 // before the session. Touches nothing on disk; `names` follows the steps as
 // if each succeeded, so that what the game is started from is found once
 // they have been taken. A step the letter-case layer refuses is the last.
-SessionPlan PlanSession(FileList moves, FileList copies, DiskNameCache& names);
+// Each step counts as a look in `looks`, where given; once it says to stop,
+// the plan ends there, unfinished.
+SessionPlan PlanSession(FileList moves, FileList copies, DiskNameCache& names, PlanningLooks* looks = nullptr);
 
 // The steps of `moves` and `copies` with their paths used as given, for a
 // caller that has the disk's names already, and nothing looked up.

@@ -17,8 +17,9 @@ std::string ResolveWrittenPath(const WrittenPath& path, ScriptDirectories& bases
 
 // Both lists, and their forms as written where `asWritten` holds two lists.
 void BuildPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
-               FileList& copies, FileList* movesAsWritten, FileList* copiesAsWritten) {
+               FileList& copies, FileList* movesAsWritten, FileList* copiesAsWritten, PlanningLooks* looks) {
   ForEachWrittenFile(document, [&](const WrittenFile& file) {
+    if (looks && !looks->GoOn()) return;
     const bool move = file.method == "move";
     if (!move && file.method != "copy") return;
     FileList& list = move ? moves : copies;
@@ -29,19 +30,20 @@ void BuildPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameC
         {ResolveWrittenPath(file.source, directories, names, wanted ? &asWritten.source : nullptr),
          ResolveWrittenPath(file.destination, directories, names, wanted ? &asWritten.destination : nullptr)});
     if (wanted) written->push_back(std::move(asWritten));
+    if (looks) looks->Looked(list.back().destination);
   });
 }
 
 }  // namespace
 
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
-                      FileList& copies) {
-  BuildPlan(document, directories, names, moves, copies, nullptr, nullptr);
+                      FileList& copies, PlanningLooks* looks) {
+  BuildPlan(document, directories, names, moves, copies, nullptr, nullptr, looks);
 }
 
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
                       FileList& copies, FileList& movesAsWritten, FileList& copiesAsWritten) {
-  BuildPlan(document, directories, names, moves, copies, &movesAsWritten, &copiesAsWritten);
+  BuildPlan(document, directories, names, moves, copies, &movesAsWritten, &copiesAsWritten, nullptr);
 }
 
 void BuildStagingPlan(const xmlDoc* document, DiskNameCache& names, FileList& moves, FileList& copies) {

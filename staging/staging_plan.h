@@ -3,12 +3,15 @@
 #include "script/script_document.h"
 #include "script/script_paths.h"
 #include "staging/file_pair.h"
+#include "staging/planning_looks.h"
 
 // Turns the script's `files` element into the move list and the copy list,
 // both in script order, with every path resolved against the directory its
-// `dir` names, taken from `directories`. Touches nothing on disk.
+// `dir` names, taken from `directories`. Touches nothing on disk. Each file
+// counts as a look in `looks`, where given; once it says to stop, the files
+// left are not resolved.
 void BuildStagingPlan(const xmlDoc* document, ScriptDirectories& directories, DiskNameCache& names, FileList& moves,
-                      FileList& copies);
+                      FileList& copies, PlanningLooks* looks = nullptr);
 
 // The same, giving in `movesAsWritten` and `copiesAsWritten`, in the same
 // order, each step's paths as PathAsWritten gives them where the launcher

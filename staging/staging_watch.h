@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "staging/file_pair.h"
 
@@ -19,7 +20,16 @@ struct StepStart {
   const SessionStep* step = nullptr;  // the session's step it takes or undoes, where there is one
 };
 
-// Follows staging and its undo step by step, for feedback on long work, and
+// A file the session's planning has looked up on the disk, before anything
+// is touched, and how far planning has come. Each file of the script is
+// looked at twice: once for its names, once for what the session does to it.
+struct PlanningLook {
+  const std::string& path;
+  size_t done;   // looks complete, this one included
+  size_t total;  // looks in all
+};
+
+// Follows the session's planning, and staging and its undo step by step, for feedback on long work, and
 // may ask that applying stop. The undo is never stopped: it always puts back
 // what it can.
 class StagingWatch {
@@ -30,6 +40,11 @@ class StagingWatch {
   virtual void BeforeStep(const StepStart& step) = 0;
 
   // Asked before every step while applying, right after BeforeStep: true
-  // ends applying before that step.
+  // ends applying before that step. Asked while planning as well: true ends
+  // planning, and nothing is applied.
   virtual bool StopRequested() = 0;
+
+  // Called after each look while the session is planned, which can take a
+  // while on a slow disk.
+  virtual void AfterLook(const PlanningLook&) {}
 };

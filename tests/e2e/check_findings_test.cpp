@@ -63,6 +63,30 @@ TEST(CheckInvalidScript, EveryProblemIsListedWithItsLineInTheOrderFound) {
   EXPECT_TRUE(SameTree(SnapshotTree(world.Root()), before));
 }
 
+// A script the parser repairs gets advice for what is wrong with it: its
+// encoding, or its markup.
+TEST(CheckInvalidScript, RepairedErrorsGetAdviceThatFits) {
+  const struct {
+    const char* name;
+    std::string gameDir;
+    std::string advice;
+  } cases[] = {
+      {"a byte of a script saved as ANSI", "Jeu \xe9", "save the script as UTF-8, or name its encoding"},
+      {"an & written as such", "R&D", "mend the XML at the lines named: in a text write & as &amp;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameWorld world;
+    world.WriteScript("<launcherscript><gamedir>" + c.gameDir +
+                      "</gamedir><modes><defaultmode>g</defaultmode></modes></launcherscript>");
+    const LaunchOutcome run = Check(world, {});
+    EXPECT_EQ(run.exitCode, 1);
+    const size_t todo = run.out.find("What to do\n");
+    ASSERT_NE(todo, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(todo + 13, c.advice.size()), c.advice) << run.out;
+  }
+}
+
 TEST(CheckInvalidScript, FilesThatAreNoScriptAreNamedWithTheReason) {
   GameWorld world;
   WriteFile(world.Cwd() + "/empty.xml", "");
@@ -101,6 +125,7 @@ struct FindingCase {
   std::string text;                              // in the text report
   std::string kind;                              // in the JSON report ("" when none)
   int exitCode;
+  std::string advice = "";  // the start of what "What to do" says ("" when it says nothing)
 };
 
 TEST(CheckFindings, EachKindIsReportedAndDecidesTheExitStatus) {
@@ -112,20 +137,21 @@ TEST(CheckFindings, EachKindIsReportedAndDecidesTheExitStatus) {
        },
        "Ready: every step would succeed", "", 0},
       {"source missing", [](GameWorld&) { return FileElement("copy", "mod", "none.txt", "game", "a.txt"); },
-       "source missing", "source-missing", 1},
+       "source missing", "source-missing", 1, "put the mod's files where the script looks for them"},
       {"destination exists",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
          WriteFile(w.GameDir() + "/a.txt", "the player's");
          return FileElement("copy", "mod", "a.txt", "game", "a.txt");
        },
-       "destination already exists", "destination-exists", 1},
+       "destination already exists", "destination-exists", 1, "a move or copy never replaces a file"},
       {"destination directory missing",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/a.txt", "a");
          return FileElement("move", "mod", "a.txt", "game", "nodir/a.txt");
        },
-       "destination directory missing (", "destination-directory-missing", 1},
+       "destination directory missing (", "destination-directory-missing", 1,
+       "make each destination directory that is missing"},
       {"letter case",
        [](GameWorld& w) {
          WriteFile(w.ModDir() + "/Data/Tex.txt", "a");
@@ -145,7 +171,8 @@ TEST(CheckFindings, EachKindIsReportedAndDecidesTheExitStatus) {
          return FileElement("copy", "mod", "a.txt", "game", "x.txt") +
                 FileElement("copy", "mod", "b.txt", "game", "X.txt");
        },
-       "destination collides with step 1", "destinations-collide", 1},
+       "destination collides with step 1", "destinations-collide", 1,
+       "mend the script: two of its steps put a file in the same place"},
       {"a move that makes room for a copy",
        [](GameWorld& w) {
          WriteFile(w.GameDir() + "/t.txt", "game's");
@@ -163,6 +190,9 @@ TEST(CheckFindings, EachKindIsReportedAndDecidesTheExitStatus) {
     LaunchOutcome text = Check(world, {});
     EXPECT_EQ(text.exitCode, test.exitCode) << text.out;
     EXPECT_TRUE(Contains(text.out, test.text)) << text.out;
+    // Advice that fits the finding, and none where nothing is to be done.
+    const size_t todo = text.out.find("What to do\n");
+    EXPECT_EQ(todo == std::string::npos ? "" : text.out.substr(todo + 13, test.advice.size()), test.advice) << text.out;
     LaunchOutcome json = Check(world, {"--json"});
     EXPECT_EQ(json.exitCode, test.exitCode);
     EXPECT_TRUE(IsJson(json.out)) << json.out;

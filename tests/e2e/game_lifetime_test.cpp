@@ -155,8 +155,11 @@ TEST_F(GameLifetime, TheWindowsButtonPutsTheFilesBackNow) {
                      .env = {{"VANTOR_PROGRESS_DELAY_MS", "0"}, {"FAKE_GAME_RECORD", world.RecordPath()}},
                      .withDisplay = true,
                      .program = LauncherPath()});
-  std::string window;
+  // The progress window bears the same title; the one to click comes only
+  // after the mode's program has ended.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Contains(world.Record(), "program ended") && std::chrono::steady_clock::now() < giveUp) usleep(20000);
+  std::string window;
   while (window.empty() && std::chrono::steady_clock::now() < giveUp) {
     window = CommandOutput("xdotool search --onlyvisible --name '^Vantor$' 2>/dev/null | head -n 1");
     if (window.empty()) usleep(20000);

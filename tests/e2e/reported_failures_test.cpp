@@ -54,19 +54,22 @@ void ExpectTold(const GameWorld& world, Launch launch, int exitCode, const std::
 
 TEST(ReportedFailures, AScriptThatYieldsNoDocumentIsNotValid) {
   GameWorld world;
+  const std::string notValid = "XML file \"s.xml\" is not valid.";
   const struct {
     const char* what;
     std::string text;
+    std::string message;
   } scripts[] = {
-      {"a lone <", "<"},
-      {"bytes that are not XML", std::string("\x01\x9c\xff\x00\x37", 5)},
-      {"an unknown declared encoding", "<?xml version='1.0' encoding='x-none'?><launcherscript/>"},
-      {"an empty file", ""},
+      {"a lone <", "<", notValid},
+      {"bytes that are not XML", std::string("\x01\x9c\xff\x00\x37", 5), notValid},
+      {"an unknown declared encoding", "<?xml version='1.0' encoding='x-none'?><launcherscript/>",
+       notValid + " It is written in the encoding x-none, which Vantor does not read: save it as UTF-8."},
+      {"an empty file", "", notValid},
   };
   for (const auto& script : scripts) {
     SCOPED_TRACE(script.what);
     WriteFile(world.Cwd() + "/s.xml", script.text);
-    ExpectTold(world, {{"-f", "s.xml"}}, 255, {"XML file \"s.xml\" is not valid."});
+    ExpectTold(world, {{"-f", "s.xml"}}, 255, {script.message});
     EXPECT_EQ(world.Record(), "");
   }
 }

@@ -89,6 +89,9 @@ TEST(StartupWithoutDisplay, ScriptAndModeFailuresNameThePathAsWritten) {
   WriteFile(cwd / "default.xml", kValidScript);
   WriteFile(cwd / "bad.xml", "<launcherscript><gamedir>x</gamedir></launcherscript>");
   WriteFile(cwd / "empty.xml", "");
+  WriteFile(cwd / "koi8.xml",
+            "<?xml version=\"1.0\" encoding=\"x-koi8-unknown\"?><launcherscript><modes><defaultmode>g"
+            "</defaultmode></modes></launcherscript>");
   struct {
     std::vector<std::string> args;
     std::string err;
@@ -96,6 +99,9 @@ TEST(StartupWithoutDisplay, ScriptAndModeFailuresNameThePathAsWritten) {
       {{"-f", "bad.xml"}, "vantor: XML file \"bad.xml\" is not valid.\n"},
       {{"-f", "./bad.xml"}, "vantor: XML file \"./bad.xml\" is not valid.\n"},
       {{"-f", "empty.xml"}, "vantor: XML file \"empty.xml\" is not valid.\n"},
+      {{"-f", "koi8.xml"},
+       "vantor: XML file \"koi8.xml\" is not valid. It is written in the encoding x-koi8-unknown, which Vantor "
+       "does not read: save it as UTF-8.\n"},
       {{"-f", "."}, "vantor: can't open file '.' (error 21: is a directory)\n"},
       {{"-m", "Edit"}, "vantor: Mode \"Edit\" passed to program was not defined in script \"default.xml\".\n"},
       {{"-f", "default.xml", "-m="},

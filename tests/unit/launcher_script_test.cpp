@@ -36,7 +36,8 @@ LoadOutcome LoadText(const TempDir& dir, const std::string& text) {
   return Load(dir, dir / "script.xml");
 }
 
-enum class Expect { kLoads, kNotValid };
+// kInUnreadEncoding: not valid, and the message names the encoding.
+enum class Expect { kLoads, kNotValid, kInUnreadEncoding };
 
 std::string InvalidMessage(const std::string& path) { return "XML file \"" + path + "\" is not valid."; }
 
@@ -52,6 +53,12 @@ void ExpectOutcome(const LoadOutcome& outcome, Expect expected, const std::strin
       EXPECT_FALSE(outcome.loaded);
       EXPECT_EQ(outcome.document, nullptr);
       EXPECT_EQ(outcome.errors, std::vector<std::string>{InvalidMessage(path)});
+      break;
+    case Expect::kInUnreadEncoding:
+      EXPECT_FALSE(outcome.loaded);
+      EXPECT_EQ(outcome.errors, std::vector<std::string>{InvalidMessage(path) +
+                                                         " It is written in the encoding x-none, which Vantor does not "
+                                                         "read: save it as UTF-8."});
       break;
   }
 }
@@ -197,7 +204,7 @@ TEST(LoadScript, SurvivesHostileInput) {
       {"an encoded surrogate", WithModes("<defaultmode>\xed\xa0\x80x</defaultmode>"), Expect::kLoads},
       {"truncated UTF-8 at the end", WithModes(kDefaultMode) + "\xe2\x82", Expect::kLoads},
       {"a declared encoding that does not exist", "<?xml version='1.0' encoding='x-none'?>" + WithModes(kDefaultMode),
-       Expect::kNotValid},
+       Expect::kInUnreadEncoding},
       {"UTF-16 cut short", std::string("<\0l\0", 4), Expect::kNotValid},
   };
   for (const ScriptCase& script : hostile) {

@@ -44,6 +44,10 @@ TEST(ProgressText, EachPassSaysWhatItDoesAndHowFarItIs) {
     const char* counts;
     const char* step;
   } cases[] = {
+      {State(ProgressPass::planning, 2000, 6000, 0, StepKind::move), "Getting ready to put the mod's files in place",
+       "Looking at the script's 3,000 files", "Looking at /games/The Game/data/rock.dds"},
+      {State(ProgressPass::planning, 1, 2, 0, StepKind::move), "Getting ready to put the mod's files in place",
+       "Looking at the script's 1 file", "Looking at /games/The Game/data/rock.dds"},
       {State(ProgressPass::applying, 1234, 10000, 0, StepKind::move), "Putting the mod's files in place",
        "1,234 of 10,000 files in place", "Moving /games/The Game/data/rock.dds"},
       {State(ProgressPass::applying, 0, 1, 0, StepKind::copy, 4509715661ull), "Putting the mod's files in place",
@@ -97,6 +101,15 @@ TEST(ProgressText, TheTerminalLineFitsItsWidth) {
     EXPECT_EQ(line, c.line);
     EXPECT_LT(CharacterCount(line), std::max<size_t>(c.columns, 1));
   }
+}
+
+// Planning counts looks, which mean nothing to a player: the short line
+// gives how far it has come in hundredths.
+TEST(ProgressText, ThePlanningLineSaysHowFarInHundredths) {
+  const ProgressState state = State(ProgressPass::planning, 2000, 6000, 0, StepKind::move);
+  const std::string path = "/games/The Game/data/rock.dds";
+  EXPECT_EQ(ProgressLineText("vantor", state, 200), "vantor: Looking at the script's 3,000 files: " + path);
+  EXPECT_EQ(ProgressLineText("vantor", state, 50), "vantor: 33%: " + path);
 }
 
 TEST(ProgressText, ShorteningAPathNeverSplitsACharacter) {

@@ -15,7 +15,7 @@ TEST(RestoreCommand, QuotesTheScriptPathOnlyWhereTheShellNeedsIt) {
       {"$HOME.xml", "vantor-check -f '$HOME.xml' --restore"},
       {"", "vantor-check -f '' --restore"},
   };
-  for (const auto& [path, command] : cases) EXPECT_EQ(RestoreCommand(path), command) << path;
+  for (const auto& [path, command] : cases) EXPECT_EQ(RestoreCommand("vantor-check", path), command) << path;
 }
 
 TEST(SessionOutcome, SaysWhatBecameOfTheGamesFiles) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -209,6 +210,51 @@ TEST_F(WatchedPass, CancelStopsApplyingAndKeepsTheGameFromStarting) {
     m_watch.reset();
     EXPECT_EQ(m_calls.back(), "hide");
   }
+}
+
+// Long planning shows in the display after the delay, and the display
+// stays up into applying, which goes on with planning's clock: to the
+// player it is one piece of work.
+TEST_F(WatchedPass, LongPlanningShowsAndTheDisplayStaysUpIntoApplying) {
+  SessionWatch& watch = Watch();
+  const size_t looks = 2 * kTotal;
+  for (size_t i = 0; i < looks; ++i) {
+    g_now += 100ms;
+    watch.AfterLook({m_pairs[i % kTotal].destination, i + 1, looks});
+  }
+  ASSERT_FALSE(m_shown.empty());
+  EXPECT_EQ(m_shown[0].state.pass, ProgressPass::planning);
+  EXPECT_EQ(m_shown[0].state.done, 11u) << "a second after the first look";
+  EXPECT_EQ(m_shown[0].state.total, looks);
+  EXPECT_EQ(m_shown[0].state.path, m_pairs[2].destination);
+  const size_t planningShows = m_shown.size();
+  Step(StepKind::copy, 0, 100ms);
+  ASSERT_EQ(m_shown.size(), planningShows + 1) << "applying shows at its first step";
+  EXPECT_EQ(m_shown.back().state.pass, ProgressPass::applying);
+  EXPECT_EQ(std::count(m_calls.begin(), m_calls.end(), "hide"), 0) << "no flicker between planning and applying";
+  EXPECT_TRUE(watch.ApplyingEnded(true));
+  EXPECT_EQ(m_calls.back(), "hide");
+}
+
+// Cancel during planning, or planning that ends too soon to show: the stop
+// is asked for, or nothing shows at all.
+TEST_F(WatchedPass, PlanningCanBeCancelledAndShortPlanningShowsNothing) {
+  SessionWatch& cancelled = Watch(1);
+  cancelled.AfterLook({m_pairs[0].destination, 1, 2});
+  g_now += 1000ms;
+  cancelled.AfterLook({m_pairs[0].destination, 2, 2});
+  EXPECT_TRUE(cancelled.StopRequested());
+  EXPECT_FALSE(cancelled.ApplyingEnded(false));
+  EXPECT_EQ(m_calls.back(), "hide");
+
+  m_calls.clear();
+  SessionWatch& quick = Watch();
+  for (size_t i = 0; i < kTotal; ++i) {
+    g_now += 50ms;
+    quick.AfterLook({m_pairs[i].destination, i + 1, kTotal});
+  }
+  for (size_t i = 0; i < kTotal; ++i) Step(StepKind::copy, i, 50ms);
+  EXPECT_TRUE(m_calls.empty()) << "800 ms of work in all";
 }
 
 // The stop a signal asks for is the watch's too.

@@ -5,6 +5,7 @@
 // windows.h first: these need its types.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -36,7 +37,7 @@ class ProgressSession : public ::testing::Test {
     CreateDirectoryW(WideFromUtf8(m_dir / "Game").c_str(), nullptr);
     CreateDirectoryW(WideFromUtf8(m_dir / "Game\\Data").c_str(), nullptr);
     CreateDirectoryW(WideFromUtf8(m_dir / "Mod").c_str(), nullptr);
-    ASSERT_TRUE(CopyFileW(WideFromUtf8(TestGamePath()).c_str(), WideFromUtf8(m_dir / "Game\\game.exe").c_str(), TRUE));
+    ASSERT_TRUE(CopyFileW(WideFromUtf8(TestGamePath()).c_str(), WideFromUtf8(m_dir / "Game\\game.exe").c_str(), FALSE));
     std::string files;
     for (int i = 0; i < count; ++i) {
       const std::string name = "texture" + std::to_string(i) + ".dds";
@@ -66,6 +67,8 @@ class ProgressSession : public ::testing::Test {
     DeleteFileW(WideFromUtf8(Record()).c_str());
     EXPECT_EQ(Snapshot(m_dir.Path()), m_before);
   }
+
+  void CancelWhile(const std::string& heading, const std::function<void(std::map<std::string, HWND>&)>& cancel);
 
   TempFolder m_dir;
   Tree m_before;
@@ -123,9 +126,57 @@ std::map<std::string, HWND> ControlsByText(HWND window) {
   return controls;
 }
 
-// Cancel, pressed while applying, stops it there: everything is undone, the
-// game never starts, and a box says so.
+// Escape pressed on the keyboard, with `window` in front: the toolkit takes
+// keys from the keyboard's own queue, where a posted message never goes.
+void PressEscape(HWND window) {
+  for (int waited = 0; GetForegroundWindow() != window && waited < 2000; waited += 10) {
+    SetForegroundWindow(window);
+    Sleep(10);
+  }
+  SetFocus(window);
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_ESCAPE;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
+// Cancel, clicked or pressed as Escape, stops applying there, or planning
+// before anything is touched: everything is as before, the game never
+// starts, and a box says so.
 TEST_F(ProgressSession, CancelStopsApplyingAndPutsEverythingBack) {
+  const std::string applying = "Putting the mod's files in place";
+  const std::string planning = "Getting ready to put the mod's files in place";
+  const struct {
+    const char* what;
+    const std::string& heading;
+    bool escape;
+  } cases[] = {
+      {"a click while applying", applying, false},
+      {"Escape while applying", applying, true},
+      {"a click while planning", planning, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeMod(2000);
+    const bool escape = c.escape;
+    CancelWhile(c.heading, [escape](std::map<std::string, HWND>& controls) {
+      if (escape)
+        PressEscape(GetAncestor(controls["Cancel"], GA_ROOT));
+      else
+        PostMessageW(controls["Cancel"], BM_CLICK, 0, 0);
+    });
+  }
+}
+
+// The end of the user's session while applying: the window lets it go on
+// (it does not hold up the log-off); applying stops, and everything is put
+// back before the launcher answers.
+TEST_F(ProgressSession, TheEndOfTheUsersSessionWhileApplyingPutsEverythingBack) {
+  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr)
+    GTEST_SKIP() << "wineboot ends Wine's session only";
   MakeMod(2000);
   VantorProcess vantor(Run());
   ASSERT_TRUE(vantor.Started());
@@ -133,11 +184,30 @@ TEST_F(ProgressSession, CancelStopsApplyingAndPutsEverythingBack) {
   for (int waited = 0; !(window = ProgressWindowOf(vantor.ProcessId())) && waited < 30000 && !GameRan(); waited += 5)
     Sleep(5);
   ASSERT_NE(window, nullptr) << "no window titled Vantor while applying";
-  std::map<std::string, HWND> controls = ControlsByText(window);
-  EXPECT_EQ(controls.count("Putting the mod's files in place"), 1u);
+  const ULONGLONG start = GetTickCount64();
+  EXPECT_TRUE(RunsToEnd(L"wineboot.exe --end-session", 20000));
+  EXPECT_LT(GetTickCount64() - start, 10000u);
+  const VantorOutcome run = vantor.Finish();
+  ASSERT_TRUE(run.ended);
+  EXPECT_FALSE(GameRan()) << ReadFileText(Record());
+  ExpectLeftAsFound();
+}
+
+// Runs a session and, once its window shows `heading`, lets `cancel` cancel
+// it; then everything is as before.
+void ProgressSession::CancelWhile(const std::string& heading,
+                                  const std::function<void(std::map<std::string, HWND>&)>& cancel) {
+  VantorProcess vantor(Run());
+  ASSERT_TRUE(vantor.Started());
+  std::map<std::string, HWND> controls;
+  for (int waited = 0; controls.count(heading) == 0 && waited < 30000 && !GameRan(); waited += 5) {
+    if (HWND window = ProgressWindowOf(vantor.ProcessId())) controls = ControlsByText(window);
+    Sleep(5);
+  }
+  ASSERT_EQ(controls.count(heading), 1u) << "no window saying " << heading;
   ASSERT_EQ(controls.count("Cancel"), 1u);
   EXPECT_TRUE(IsWindowEnabled(controls["Cancel"]));
-  PostMessageW(controls["Cancel"], BM_CLICK, 0, 0);
+  cancel(controls);
   const VantorOutcome run = vantor.Finish();
   ASSERT_TRUE(run.ended);
   EXPECT_EQ(run.exitCode, 0u);

@@ -215,6 +215,21 @@ TEST_F(Session, AScriptInWindows1252StagesItsFilesByTheirNames) {
   ExpectLeftAsFound();
 }
 
+// Saved as ANSI without saying so, a script's letters outside ASCII are no
+// UTF-8: the box shows each as the replacement character, not as a number.
+TEST_F(Session, AnUndeclaredAnsiLetterShowsAsTheReplacementCharacter) {
+  WriteFileText(m_dir / "ansi.xml",
+                "<launcherscript><gamedir>" + Game("Jeu \xe9") +
+                    "</gamedir><modes><defaultmode>game.exe</defaultmode></modes></launcherscript>");
+  m_before = Snapshot(m_dir.Path());
+  const VantorOutcome run = RunVantor(Run(" -f ansi.xml"));
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_NE(run.dialogs[0].message.find("Jeu \xef\xbf\xbd\\game.exe"), std::string::npos) << run.dialogs[0].message;
+  EXPECT_EQ(run.dialogs[0].message.find("\\351"), std::string::npos) << run.dialogs[0].message;
+  ExpectLeftAsFound();
+}
+
 // A game file that is no program: the box gives the system's words whole,
 // with no insert left in them ("bad EXE format for %1.").
 TEST_F(Session, AGameThatIsNoProgramIsToldInTheSystemsWholeWords) {
@@ -353,6 +368,123 @@ int RunCheck(const std::string& directory, const std::string& arguments) {
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return static_cast<int>(code);
+}
+
+// The game makes a file where a moved one goes back to: the undo stops
+// there, and the box names the command that puts the rest back, with
+// vantor-check.exe's full path, since it is on no search path. Run as
+// printed in the folder named, once that file is gone, it puts the game back.
+TEST_F(Session, TheRestoreCommandOfAStoppedUndoRunsAsPrinted) {
+  VantorRun running = Run("");
+  running.env[L"VANTOR_GAME_WRITE"] = m_dir / "Mod\\data.pak";
+  const VantorOutcome run = RunVantor(running);
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  const std::string& message = run.dialogs[0].message;
+  const std::string folder = "run this in the folder '" + m_dir.Path() + "':\n";
+  const size_t command = message.find(folder);
+  ASSERT_NE(command, std::string::npos) << message;
+  const std::string printed = message.substr(command + folder.size());
+  const std::string program = ProgramDirectory() + "\\probe\\vantor-check.exe";
+  EXPECT_EQ(printed,
+            (program.find(' ') == std::string::npos ? program : "\"" + program + "\"") + " -f default.xml --restore");
+  ASSERT_TRUE(DeleteFileW(WideFromUtf8(m_dir / "Mod\\data.pak").c_str()));
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::wstring line = L"cmd.exe /c \"" + WideFromUtf8(printed) + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                             WideFromUtf8(m_dir.Path()).c_str(), &startup, &process));
+  DWORD code = 1;
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(code, 0u);
+  ExpectLeftAsFound();
+}
+
+// What vantor-check.exe beside the launcher writes when run in `directory`,
+// its output going to a file.
+std::string CheckOutput(const std::string& directory, const std::string& arguments) {
+  const std::string path = directory + "\\check output.txt";
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  const HANDLE out = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::wstring line =
+      L"\"" + WideFromUtf8(ProgramDirectory() + "\\..\\..\\vantor-check.exe") + L"\"" + WideFromUtf8(arguments);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = out;
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, WideFromUtf8(directory).c_str(),
+                     &startup, &process)) {
+    WaitForSingleObject(process.hProcess, 60000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(out);
+  const std::string text = ReadFileText(path);
+  DeleteFileW(WideFromUtf8(path).c_str());
+  return text;
+}
+
+// On Windows a drive is a drive: a script with absolute paths gets no
+// warning about them, in the report or in a restore's.
+TEST_F(Session, VantorCheckSaysNothingOfDrivesOnWindows) {
+  const std::string report = CheckOutput(m_dir.Path(), " -f default.xml --verbose");
+  EXPECT_NE(report.find("Ready"), std::string::npos) << report;
+  EXPECT_EQ(report.find("drive"), std::string::npos) << report;
+  ExpectLeftAsFound();
+}
+
+// In a console, vantor-check.exe's report shows every letter of a path
+// (Cyrillic here) and no colour code as text: read back from the console's
+// own screen.
+TEST_F(Session, VantorCheckWritesEveryLetterToAConsole) {
+  const std::string folder = "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0";  // Игра
+  CreateDirectoryW(WideFromUtf8(m_dir / folder).c_str(), nullptr);
+  WriteFileText(m_dir / "cyrillic.xml", Script("", m_dir / folder));
+  m_before = Snapshot(m_dir.Path());
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole());
+  SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+  const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    &inheritable, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+  std::wstring line = L"\"" + WideFromUtf8(ProgramDirectory() + "\\..\\..\\vantor-check.exe") + L"\" -f cyrillic.xml";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = screen;
+  PROCESS_INFORMATION process = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             WideFromUtf8(m_dir.Path()).c_str(), &startup, &process));
+  WaitForSingleObject(process.hProcess, 60000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  CONSOLE_SCREEN_BUFFER_INFO info = {};
+  ASSERT_TRUE(GetConsoleScreenBufferInfo(screen, &info));
+  std::wstring shown(static_cast<size_t>(info.dwSize.X) * (info.dwCursorPosition.Y + 1), L' ');
+  DWORD read = 0;
+  ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()), COORD{0, 0}, &read);
+  shown.resize(read);
+  // "valid" is green: the console's own colour, not an escape sequence.
+  const size_t valid = shown.find(L"valid");
+  WORD colour = 0;
+  DWORD colours = 0;
+  if (valid != std::wstring::npos)
+    ReadConsoleOutputAttribute(
+        screen, &colour, 1, COORD{static_cast<SHORT>(valid % info.dwSize.X), static_cast<SHORT>(valid / info.dwSize.X)},
+        &colours);
+  CloseHandle(screen);
+  FreeConsole();
+  const std::string text = Utf8FromWide(shown);
+  EXPECT_NE(text.find("Game      " + (m_dir / folder)), std::string::npos) << text;
+  EXPECT_EQ(text.find("[3"), std::string::npos) << "a colour code shown as text: " << text;
+  EXPECT_EQ(colour & 0x0F, FOREGROUND_GREEN) << text;
+  ExpectLeftAsFound();
 }
 
 // Ended by force while the game plays (Task Manager's End task), the

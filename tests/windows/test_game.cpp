@@ -5,6 +5,7 @@
 //   errormode=<the error mode it started with>
 //   file <path>=<content, or <missing>>   for each path in VANTOR_GAME_LOOK
 // Then, as told: VANTOR_GAME_DELETE deletes the files it lists,
+// VANTOR_GAME_WRITE makes the files it lists (holding "made by the game"),
 // VANTOR_GAME_HOLD ("<ms>|<path>|...") leaves a helper process behind that
 // holds the paths open, without sharing their deletion, for <ms> after the
 // game has ended; it then records "helper saw <path>=<content>" for each
@@ -177,6 +178,14 @@ int main() {
     record += "file " + Utf8(path) + "=" + Content(path) + "\n";
   for (const std::wstring& path : PathList(L"VANTOR_GAME_DELETE"))
     if (!DeleteFileW(path.c_str())) record += "cannot delete " + Utf8(path) + "\n";
+  for (const std::wstring& path : PathList(L"VANTOR_GAME_WRITE")) {
+    const HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    if (file == INVALID_HANDLE_VALUE || !WriteFile(file, "made by the game", 16, &written, nullptr))
+      record += "cannot make " + Utf8(path) + "\n";
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  }
   Record(record);
   if (const std::vector<std::wstring> hold = PathList(L"VANTOR_GAME_HOLD"); !hold.empty()) LeaveHelperHolding(hold);
   const std::wstring sleep = Variable(L"VANTOR_GAME_SLEEP_MS");
