@@ -3,6 +3,7 @@
 #include <wx/msgout.h>
 
 #include "app/arguments.h"
+#include "report/translation.h"
 #include "script/launcher_script.h"
 #include "script/mode_table.h"
 
@@ -17,19 +18,20 @@ const char kGameOptionsOption[] = "p";
 
 void DescribeOptions(wxCmdLineParser& parser) {
   static const wxCmdLineEntryDesc options[] = {
-      {wxCMD_LINE_SWITCH, kHelpOption, nullptr, "Display this help message", wxCMD_LINE_VAL_NONE,
+      {wxCMD_LINE_SWITCH, kHelpOption, nullptr, ForTranslation("Display this help message"), wxCMD_LINE_VAL_NONE,
        wxCMD_LINE_OPTION_HELP},
-      {wxCMD_LINE_OPTION, kScriptOption, nullptr, "Use XML script file", wxCMD_LINE_VAL_STRING,
+      {wxCMD_LINE_OPTION, kScriptOption, nullptr, ForTranslation("Use XML script file"), wxCMD_LINE_VAL_STRING,
        wxCMD_LINE_NEEDS_SEPARATOR},
-      {wxCMD_LINE_OPTION, kModeOption, nullptr, "Mode", wxCMD_LINE_VAL_STRING, wxCMD_LINE_NEEDS_SEPARATOR},
-      {wxCMD_LINE_OPTION, kGameOptionsOption, nullptr, "Options to pass to game", wxCMD_LINE_VAL_STRING,
+      {wxCMD_LINE_OPTION, kModeOption, nullptr, ForTranslation("Mode"), wxCMD_LINE_VAL_STRING,
+       wxCMD_LINE_NEEDS_SEPARATOR},
+      {wxCMD_LINE_OPTION, kGameOptionsOption, nullptr, ForTranslation("Options to pass to game"), wxCMD_LINE_VAL_STRING,
        wxCMD_LINE_NEEDS_SEPARATOR},
       wxCMD_LINE_DESC_END};
-  parser.SetLogo("Korvalis command line launcher");
+  parser.SetLogo(wxString::FromUTF8(Translated("Korvalis command line launcher")));
   parser.DisableLongOptions();
   parser.SetSwitchChars("-");
   parser.SetDesc(options);
-  parser.AddUsageText("  -- <command>\tRun the command instead of the mode's program");
+  parser.AddUsageText(wxString::FromUTF8(Translated("  -- <command>\tRun the command instead of the mode's program")));
 }
 
 StartupOptions ReadStartupOptions(const wxCmdLineParser& parser) {
@@ -57,11 +59,12 @@ bool CheckPlayerCommand(wxCmdLineParser& parser, const CommandAfterOptions& afte
   if (!after.separatorGiven) return true;
   std::string problem;
   if (!after.command)
-    problem = "A command to run must follow '--'.";
+    problem = Translated("A command to run must follow '--'.");
   else if (parser.Found(kModeOption))
-    problem = "Option 'm' cannot be used with '--': the command after '--' runs instead of a mode's program.";
+    problem =
+        Translated("Option 'm' cannot be used with '--': the command after '--' runs instead of a mode's program.");
   else if (parser.Found(kGameOptionsOption))
-    problem = "Option 'p' cannot be used with '--': give the game's options to the command after '--'.";
+    problem = Translated("Option 'p' cannot be used with '--': give the game's options to the command after '--'.");
   if (problem.empty()) return true;
   wxMessageOutput::Get()->Printf("%s\n", wxString::FromUTF8(problem));
   parser.Usage();

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "app/text_wrapping.h"
+#include "report/translation.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ MessageListDialog::MessageListDialog(const wxString& title, const std::vector<wx
       IconAndText(this, MessageIcon::error, m_messages.empty() ? wxString() : m_messages.back(), screenHeight / 4), 0,
       wxEXPAND | wxALL, kBorder);
 
-  auto* details = new wxStaticBoxSizer(wxVERTICAL, this, "Details");
+  auto* details = new wxStaticBoxSizer(wxVERTICAL, this, wxString::FromUTF8(Translated("Details")));
   // The text view wraps inside words too, so no message is cut anywhere.
   auto* list = new wxTextCtrl(details->GetStaticBox(), wxID_ANY, ListedMessages(m_messages), wxDefaultPosition,
                               wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxTE_BESTWRAP);
@@ -164,8 +165,8 @@ MessageListDialog::MessageListDialog(const wxString& title, const std::vector<wx
   column->Add(details, 1, wxEXPAND | wxLEFT | wxRIGHT, kBorder);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* copy = new wxButton(this, wxID_COPY, "&Copy");
-  auto* save = new wxButton(this, wxID_SAVE, "&Save...");
+  auto* copy = new wxButton(this, wxID_COPY, wxString::FromUTF8(Translated("&Copy")));
+  auto* save = new wxButton(this, wxID_SAVE, wxString::FromUTF8(Translated("&Save...")));
   auto* ok = new wxButton(this, wxID_OK);
   buttons->Add(copy, 0, wxRIGHT, kBorder / 2);
   buttons->Add(save);
@@ -201,13 +202,17 @@ void MessageListDialog::CopyMessages() {
 // A failure here is told at once: the log that would collect it is the one
 // being shown.
 void MessageListDialog::SaveMessages() {
-  wxFileDialog chooser(this, "Save messages", wxString(), "messages.txt", "*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  wxFileDialog chooser(this, wxString::FromUTF8(Translated("Save messages")), wxString(), "messages.txt", "*",
+                       wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
   if (chooser.ShowModal() != wxID_OK) return;
   wxLogNull quiet;
   wxFFile file(chooser.GetPath(), "w");
   // Owned bytes: utf8_str() of a temporary points into the temporary.
   const std::string bytes = AllMessages().utf8_string();
   if (!file.IsOpened() || file.Write(bytes.data(), bytes.size()) != bytes.size() || !file.Close())
-    MessageDialog(GetTitle(), "Couldn't save the messages to '" + chooser.GetPath() + "'.", MessageIcon::error)
+    MessageDialog(
+        GetTitle(),
+        wxString::FromUTF8(Translated("Couldn't save the messages to '%s'.", {chooser.GetPath().utf8_string()})),
+        MessageIcon::error)
         .ShowModal();
 }

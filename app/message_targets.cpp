@@ -4,9 +4,11 @@
 
 #include "app/message_dialogs.h"
 #include "report/report_error.h"
+#include "report/translation.h"
 
 void MessageBoxOutput::Output(const wxString& text) {
-  MessageDialog(m_appName + " message", WithStrayBytesEscaped(text), MessageIcon::information).ShowModal();
+  const std::string title = Translated("%s message", {m_appName.utf8_string()});
+  MessageDialog(wxString::FromUTF8(title), WithStrayBytesEscaped(text), MessageIcon::information).ShowModal();
 }
 
 void ConsoleOutput::Output(const wxString& text) { wxMessageOutputStderr::Output(WithStrayBytesEscaped(text)); }
@@ -26,7 +28,7 @@ void DialogLog::Flush() {
   std::vector<wxString> messages, notes;
   messages.swap(m_pending);
   notes.swap(m_notes);
-  const wxString title = wxTheApp->GetAppDisplayName() + " Error";
+  const wxString title = wxString::FromUTF8(Translated("%s Error", {wxTheApp->GetAppDisplayName().utf8_string()}));
   // A note stands below the errors: in the one box, after a blank line; in
   // the list, last, where it is also the one shown on top.
   if (messages.size() == 1) {

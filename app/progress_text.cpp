@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "report/translation.h"
+
 namespace {
 
 const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
@@ -19,56 +21,50 @@ std::string LastCharacters(const std::string& text, size_t count) {
   return text.substr(start);
 }
 
-// The first `count` characters of `text`.
-std::string FirstCharacters(const std::string& text, size_t count) {
-  size_t end = 0;
-  for (size_t kept = 0; end < text.size(); ++end) {
-    if (!IsContinuationByte(text[end]) && kept++ == count) break;
-  }
-  return text.substr(0, end);
-}
-
-const char* StepVerb(StepKind kind) {
+// "Moving <path>", ...
+std::string StepText(StepKind kind, const std::string& path) {
   switch (kind) {
     case StepKind::move:
-      return "Moving";
+      return Translated("Moving %s", {path});
     case StepKind::copy:
-      return "Copying";
+      return Translated("Copying %s", {path});
     case StepKind::removeCopy:
-      return "Removing";
+      return Translated("Removing %s", {path});
     case StepKind::moveBack:
-      return "Moving back";
+      return Translated("Moving back %s", {path});
   }
-  return "";
+  return path;
 }
 
 }  // namespace
 
 std::string GroupedNumber(std::uint64_t number) {
   std::string digits = std::to_string(number);
-  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  // TRANSLATORS: the mark between groups of three digits, as in 1,234,567.
+  const std::string separator = Translated(",");
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, separator);
   return digits;
 }
 
 std::string ByteCount(std::uint64_t bytes) {
-  if (bytes < 1024) return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+  if (bytes < 1024) return TranslatedPlural("%s byte", "%s bytes", bytes, {std::to_string(bytes)});
   double size = static_cast<double>(bytes) / 1024;
   size_t unit = 0;
   // 1023.96 KB would print as "1024.0 KB": it is 1.0 MB.
   for (; size >= 1023.95 && unit + 1 < std::size(kUnits); ++unit) size /= 1024;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f %s", size, kUnits[unit]);
-  return text;
+  // Tenths by hand: the decimal mark is the translation's.
+  const std::uint64_t tenths = static_cast<std::uint64_t>(size * 10 + 0.5);
+  return Translated("%s.%s %s", {std::to_string(tenths / 10), std::to_string(tenths % 10), kUnits[unit]});
 }
 
 std::string ProgressHeading(ProgressPass pass) {
   switch (pass) {
     case ProgressPass::planning:
-      return "Getting ready to put the mod's files in place";
+      return Translated("Getting ready to put the mod's files in place");
     case ProgressPass::applying:
-      return "Putting the mod's files in place";
+      return Translated("Putting the mod's files in place");
     case ProgressPass::undoing:
-      return "Putting the game's files back as they were";
+      return Translated("Putting the game's files back as they were");
   }
   return "";
 }
@@ -76,18 +72,23 @@ std::string ProgressHeading(ProgressPass pass) {
 std::string ProgressCounts(const ProgressState& state) {
   if (state.pass == ProgressPass::planning) {
     const size_t files = (state.total + 1) / 2;
-    return "Looking at the script's " + GroupedNumber(files) + (files == 1 ? " file" : " files");
+    return TranslatedPlural("Looking at the script's %s file", "Looking at the script's %s files", files,
+                            {GroupedNumber(files)});
   }
-  const bool applying = state.pass == ProgressPass::applying;
-  std::string counts = GroupedNumber(state.done) + " of " + GroupedNumber(state.total) +
-                       (state.total == 1 ? " file" : " files") + (applying ? " in place" : " put back");
-  if (state.bytes > 0) counts += ", " + ByteCount(state.bytes) + (applying ? " moved or copied" : " moved back");
-  return counts;
+  const std::vector<std::string> counts = {GroupedNumber(state.done), GroupedNumber(state.total),
+                                           ByteCount(state.bytes)};
+  if (state.pass == ProgressPass::applying)
+    return state.bytes == 0 ? TranslatedPlural("%s of %s file in place", "%s of %s files in place", state.total, counts)
+                            : TranslatedPlural("%s of %s file in place, %s moved or copied",
+                                               "%s of %s files in place, %s moved or copied", state.total, counts);
+  return state.bytes == 0 ? TranslatedPlural("%s of %s file put back", "%s of %s files put back", state.total, counts)
+                          : TranslatedPlural("%s of %s file put back, %s moved back",
+                                             "%s of %s files put back, %s moved back", state.total, counts);
 }
 
 std::string CurrentStep(const ProgressState& state) {
-  if (state.pass == ProgressPass::planning) return "Looking at " + state.path;
-  std::string step = std::string(StepVerb(state.kind)) + " " + state.path;
+  if (state.pass == ProgressPass::planning) return Translated("Looking at %s", {state.path});
+  std::string step = StepText(state.kind, state.path);
   if (state.size) step += " (" + ByteCount(*state.size) + ")";
   return step;
 }
@@ -139,6 +140,14 @@ std::string ProgressLineText(const std::string& appName, const ProgressState& st
   const size_t pathRoom = room - fixedLength;
   if (pathRoom <= 3) return fewest + std::string(pathRoom, '.');
   return fewest + "..." + LastCharacters(state.path, pathRoom - 3);
+}
+
+std::string FirstCharacters(const std::string& text, size_t count) {
+  size_t end = 0;
+  for (size_t kept = 0; end < text.size(); ++end) {
+    if (!IsContinuationByte(text[end]) && kept++ == count) break;
+  }
+  return text.substr(0, end);
 }
 
 size_t CharacterCount(const std::string& text) {

@@ -51,5 +51,8 @@ std::string CurrentStep(const ProgressState& state);
 // the line cut.
 std::string ProgressLineText(const std::string& appName, const ProgressState& state, size_t columns);
 
+// The first `count` characters of `text` (UTF-8).
+std::string FirstCharacters(const std::string& text, size_t count);
+
 // How many characters `text` (UTF-8) has, as a terminal counts them.
 size_t CharacterCount(const std::string& text);

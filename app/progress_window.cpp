@@ -10,16 +10,18 @@
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <utility>
 
 #include "app/window_events.h"
+#include "report/translation.h"
 
 namespace {
 
 const int kBorder = 12;
-const int kTextWidth = 440;
+const int kLeastTextWidth = 440;
 // How long the window may take to reach the screen (mapped by the display
 // server, framed by the window manager, drawn), and to be redrawn, before the
 // launcher goes on all the same.
@@ -30,7 +32,7 @@ const std::chrono::milliseconds kRedrawingAllowance(100);
 // from the toolkit: the Windows build leaves its gauge out.
 class ProgressBar : public wxWindow {
  public:
-  explicit ProgressBar(wxWindow* parent) : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(kTextWidth, 8)) {
+  ProgressBar(wxWindow* parent, int width) : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(width, 8)) {
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Draw(); });
   }
 
@@ -57,11 +59,28 @@ class ProgressBar : public wxWindow {
   double m_fraction = 0;
 };
 
-wxStaticText* AddText(wxWindow* parent, wxSizer* column, long style, int flags) {
-  auto* text =
-      new wxStaticText(parent, wxID_ANY, "", wxDefaultPosition, wxSize(kTextWidth, -1), wxST_NO_AUTORESIZE | style);
+wxStaticText* AddText(wxWindow* parent, wxSizer* column, int width, long style, int flags) {
+  auto* text = new wxStaticText(parent, wxID_ANY, "", wxDefaultPosition, wxSize(width, -1), wxST_NO_AUTORESIZE | style);
   column->Add(text, 0, flags, kBorder);
   return text;
+}
+
+// Wide enough for every heading and for the longest counts in the player's
+// language, which may run well past the English; a path is shortened instead.
+int TextWidth(const wxWindow* window) {
+  const wxFont bold = window->GetFont().Bold();
+  ProgressState longest;
+  longest.done = longest.total = 999999;
+  longest.bytes = 1023ull << 30;
+  int width = kLeastTextWidth;
+  for (const ProgressPass pass : {ProgressPass::planning, ProgressPass::applying, ProgressPass::undoing}) {
+    longest.pass = pass;
+    int x = 0, y = 0;
+    window->GetTextExtent(wxString::FromUTF8(ProgressHeading(pass)), &x, &y, nullptr, nullptr, &bold);
+    width = std::max(width, x);
+    width = std::max(width, window->GetTextExtent(wxString::FromUTF8(ProgressCounts(longest))).x);
+  }
+  return width;
 }
 
 }  // namespace
@@ -100,13 +119,14 @@ ProgressFrame::ProgressFrame(const ProgressState& state, std::function<void()> o
       m_onCancel(std::move(onCancel)) {
   m_panel = new wxPanel(this);
   auto* column = new wxBoxSizer(wxVERTICAL);
-  m_heading = AddText(m_panel, column, 0, wxLEFT | wxRIGHT | wxTOP);
+  const int width = TextWidth(m_panel);
+  m_heading = AddText(m_panel, column, width, 0, wxLEFT | wxRIGHT | wxTOP);
   m_heading->SetFont(m_heading->GetFont().Bold());
-  m_bar = new ProgressBar(m_panel);
+  m_bar = new ProgressBar(m_panel, width);
   column->Add(m_bar, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kBorder);
-  m_counts = AddText(m_panel, column, 0, wxLEFT | wxRIGHT | wxTOP);
-  m_step = AddText(m_panel, column, wxST_ELLIPSIZE_MIDDLE, wxLEFT | wxRIGHT | wxTOP);
-  m_cancel = new wxButton(m_panel, wxID_ANY, "Cancel");
+  m_counts = AddText(m_panel, column, width, 0, wxLEFT | wxRIGHT | wxTOP);
+  m_step = AddText(m_panel, column, width, wxST_ELLIPSIZE_MIDDLE, wxLEFT | wxRIGHT | wxTOP);
+  m_cancel = new wxButton(m_panel, wxID_ANY, wxString::FromUTF8(Translated("Cancel")));
   column->Add(m_cancel, 0, wxALIGN_RIGHT | wxALL, kBorder);
   Present(state);
   m_panel->SetSizer(column);
@@ -132,7 +152,7 @@ ProgressFrame::ProgressFrame(const ProgressState& state, std::function<void()> o
 
 void ProgressFrame::Present(const ProgressState& state) {
   const bool stoppable = state.pass != ProgressPass::undoing;
-  m_heading->SetLabel(ProgressHeading(state.pass));
+  m_heading->SetLabel(wxString::FromUTF8(ProgressHeading(state.pass)));
   m_bar->SetFraction(state.total > 0 ? static_cast<double>(state.done) / state.total : 0);
   m_counts->SetLabel(wxString::FromUTF8(ProgressCounts(state)));
   // Text, not markup: a file name may hold "&" or "<".

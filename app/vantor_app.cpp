@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/lingering_notice.h"
 #include "app/message_targets.h"
+#include "app/players_language.h"
 #include "app/session_outcome.h"
 #include "app/session_watch.h"
 #include "launch/launch_game.h"
@@ -18,6 +19,7 @@
 #include "platform/system_error.h"
 #include "report/report_error.h"
 #include "report/restore_command.h"
+#include "report/translation.h"
 #include "script/launcher_script.h"
 #include "script/written_files.h"
 #include "script/xml_library.h"
@@ -25,6 +27,17 @@
 #include "staging/session_records.h"
 #include "staging/staging_plan.h"
 #include "staging/staging_steps.h"
+
+namespace {
+
+void ReportAlreadyRunning(const std::string& game) {
+  ReportError(
+      Translated("A session of the game in '%s' is already running. Vantor starts no second one until it "
+                 "has ended.",
+                 {game}));
+}
+
+}  // namespace
 
 VantorApp::~VantorApp() = default;
 
@@ -76,6 +89,9 @@ void VantorApp::ClearRunState() {
 bool VantorApp::OnInit() {
   ClearRunState();
   m_holdsRunState = true;
+  // Before the command line is read: the usage and its errors are shown in
+  // the player's language too.
+  UsePlayersLanguage();
   SetUpMessageTargets();
   // The end of the user's session is the session watcher's to answer
   // (SessionSignals): the toolkit would close the progress window, which
@@ -176,9 +192,11 @@ bool VantorApp::WriteSessionRecord(const SessionRecord& record) {
   const std::string path = NewRecordPath(m_stateDirectory, m_gameKey, record.started, record.launcher);
   const int error = m_record.Write(path, RecordText(record));
   if (error == 0) return true;
-  ReportError("Couldn't write the record of this session to '" + path + "'" + SystemErrorSuffix(error) +
-              ". Vantor writes down what a session will do before it touches any file, so that a session cut "
-              "short can be put back; nothing was touched.");
+  ReportError(
+      Translated("Couldn't write the record of this session to '%s'%s. Vantor writes down what a session "
+                 "will do before it touches any file, so that a session cut short can be put back; nothing "
+                 "was touched.",
+                 {path, SystemErrorSuffix(error)}));
   return false;
 }
 
@@ -219,11 +237,12 @@ bool VantorApp::TakeSessionLock() {
   m_directories.emplace(m_document.get(), m_diskNames);
   const int error = SessionStateDirectory(m_stateDirectory);
   if (error != 0) {
+    const std::string where =
+        m_stateDirectory.empty() ? Translated("the player's state directory") : Translated("'%s'", {m_stateDirectory});
     ReportError(
-        "Vantor keeps a record of each session in " +
-        (m_stateDirectory.empty() ? std::string("the player's state directory") : "'" + m_stateDirectory + "'") +
-        ", so that a session cut short can be put back, and cannot make that directory" + SystemErrorSuffix(error) +
-        ". Nothing was touched.");
+        Translated("Vantor keeps a record of each session in %s, so that a session cut short can be put back, "
+                   "and cannot make that directory%s. Nothing was touched.",
+                   {where, SystemErrorSuffix(error)}));
     return false;
   }
   m_gameKey = GameKey(m_directories->Game());
@@ -234,13 +253,13 @@ bool VantorApp::TakeSessionLock() {
     case SessionLock::State::busy:
       break;
     case SessionLock::State::unavailable:
-      ReportError("Vantor keeps a record of each session in '" + m_stateDirectory +
-                  "', so that a session cut short can be put back, and cannot write there" +
-                  SystemErrorSuffix(m_sessionLock->Error()) + ". Nothing was touched.");
+      ReportError(
+          Translated("Vantor keeps a record of each session in '%s', so that a session cut short can be put "
+                     "back, and cannot write there%s. Nothing was touched.",
+                     {m_stateDirectory, SystemErrorSuffix(m_sessionLock->Error())}));
       return false;
   }
-  ReportError("A session of the game in '" + m_directories->Game() +
-              "' is already running. Vantor starts no second one until it has ended.");
+  ReportAlreadyRunning(m_directories->Game());
   return false;
 }
 
@@ -251,16 +270,22 @@ bool VantorApp::NoOtherSession() {
   for (const FoundRecord& found : records)
     if (found.running) {
       // The launcher was stopped, but its game still plays.
-      ReportError("A session of the game in '" + game +
-                  "' is already running. Vantor starts no second one until it has ended.");
+      ReportAlreadyRunning(game);
       return false;
     }
   std::string here;
-  const std::string where = CurrentDirectory(here) == 0 ? " in the folder '" + here + "'" : "";
-  ReportError("A session of the game in '" + game +
-              "' ended before it had put all its files back, so the game may still be modded. Vantor starts no "
-              "new session until they are back: run this" +
-              where + ":\n" + RestoreCommand(CheckProgramWord(), m_scriptPath));
+  const std::string restore = RestoreCommand(CheckProgramWord(), m_scriptPath);
+  if (CurrentDirectory(here) == 0)
+    ReportError(
+        Translated("A session of the game in '%s' ended before it had put all its files back, so the game may "
+                   "still be modded. Vantor starts no new session until they are back: run this in the "
+                   "folder '%s':\n%s",
+                   {game, here, restore}));
+  else
+    ReportError(
+        Translated("A session of the game in '%s' ended before it had put all its files back, so the game may "
+                   "still be modded. Vantor starts no new session until they are back: run this:\n%s",
+                   {game, restore}));
   return false;
 }
 

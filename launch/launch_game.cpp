@@ -5,6 +5,7 @@
 #include "platform/script_interpreter.h"
 #include "platform/system_error.h"
 #include "report/report_error.h"
+#include "report/translation.h"
 
 bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const GameRequest& request,
                 DiskNameCache& names, SessionSignals& signals, LingeringWatch* lingering) {
@@ -20,22 +21,28 @@ bool LaunchGame(ScriptDirectories& directories, const ModeTable& modes, const Ga
 std::string InterpreterNote(const std::string& program) {
   const std::string interpreter = MissingInterpreter(program);
   if (interpreter.empty()) return "";
-  return ": the interpreter its first line names, '" + WithControlsShown(interpreter) + "', does not exist" +
-         (interpreter.back() == '\r' ? " (a script saved with Windows line endings)" : "");
+  if (interpreter.back() == '\r')
+    return Translated(
+        ": the interpreter its first line names, '%s', does not exist (a script saved with Windows "
+        "line endings)",
+        {WithControlsShown(interpreter)});
+  return Translated(": the interpreter its first line names, '%s', does not exist", {WithControlsShown(interpreter)});
 }
 
 bool ReportGameOutcome(const ProcessCommand& command, const ProcessOutcome& outcome) {
   if (outcome.stopped) return false;
   if (outcome.startError != 0) {
-    ReportError("Execution of command '" + command.commandLine + "' failed" + SystemErrorSuffix(outcome.startError) +
-                InterpreterNote(command.executable));
+    ReportError(
+        Translated("Execution of command '%s' failed%s%s",
+                   {command.commandLine, SystemErrorSuffix(outcome.startError), InterpreterNote(command.executable)}));
     return false;
   }
   // The undo follows at once, and the player must know it may have come
   // while the game was still running.
   if (outcome.waitError != 0)
-    ReportError("Couldn't wait for the end of command '" + command.commandLine + "'" +
-                SystemErrorSuffix(outcome.waitError) +
-                "; the game may still have been running when its files were put back.");
+    ReportError(
+        Translated("Couldn't wait for the end of command '%s'%s; the game may still have been running when "
+                   "its files were put back.",
+                   {command.commandLine, SystemErrorSuffix(outcome.waitError)}));
   return true;
 }

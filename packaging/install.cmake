@@ -27,6 +27,10 @@ add_custom_target(vantor_docs ALL DEPENDS ${COMPRESSED_MAN_PAGES} ${CHANGELOG_CO
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS vantor vantor-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(language ${VANTOR_LANGUAGES})
+  install(FILES ${CMAKE_BINARY_DIR}/locale/${language}/LC_MESSAGES/vantor.mo
+          DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${language}/LC_MESSAGES)
+endforeach()
 install(FILES ${COMPRESSED_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The script format stays uncompressed, so that it opens in any viewer; the
 # manual pages name it by this path.

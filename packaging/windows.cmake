@@ -22,6 +22,8 @@ set(VANTOR_SESSION_RECORD ${CMAKE_BINARY_DIR}/packaging/session-record.txt)
 vantor_windows_text(${CMAKE_SOURCE_DIR}/docs/session-record.md ${VANTOR_SESSION_RECORD})
 
 install(TARGETS vantor vantor-check RUNTIME DESTINATION .)
+# Beside vantor.exe, where it finds them without an installer.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/locale DESTINATION .)
 install(FILES ${VANTOR_PLAYER_README} ${VANTOR_SCRIPT_FORMAT} ${VANTOR_SESSION_RECORD} DESTINATION .)
 # The example: the Linux example's game data and mod, with the game's Windows
 # programs and a script that starts them.

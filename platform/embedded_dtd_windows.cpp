@@ -2,23 +2,24 @@
 
 #include "platform/embedded_dtd.h"
 #include "report/report_error.h"
+#include "report/translation.h"
 
 // The DTD is resource 101 of type TEXTFILE in the launcher's own executable
 // (resources/launcher.rc). Each step of reaching it has its own message.
 bool FindLauncherDtd(EmbeddedBytes& bytes) {
   HRSRC info = FindResourceW(nullptr, L"#101", L"TEXTFILE");
   if (info == nullptr) {
-    ReportError("Unable to find DTD resource.");
+    ReportError(Translated("Unable to find DTD resource."));
     return false;
   }
   HGLOBAL resource = LoadResource(nullptr, info);
   if (resource == nullptr) {
-    ReportError("Unable to load DTD resource.");
+    ReportError(Translated("Unable to load DTD resource."));
     return false;
   }
   const void* data = LockResource(resource);
   if (data == nullptr) {
-    ReportError("Unable to retrieve DTD resource data.");
+    ReportError(Translated("Unable to retrieve DTD resource data."));
     return false;
   }
   bytes.data = static_cast<const unsigned char*>(data);

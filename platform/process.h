@@ -64,6 +64,10 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
 // This process's id, as the system numbers processes.
 long long OwnProcessId();
 
+// The folder of the running program, ending in a separator; empty when the
+// system does not say.
+std::string OwnDirectory();
+
 // The word that runs vantor-check from the player's shell, for the commands
 // the launcher and the check print: "vantor-check" on Linux, where it is
 // installed on the search path; on Windows, where it is not, the full path

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 
@@ -136,5 +137,13 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
 }
 
 long long OwnProcessId() { return getpid(); }
+
+std::string OwnDirectory() {
+  std::string path(PATH_MAX, '\0');
+  const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+  if (length <= 0 || static_cast<size_t>(length) >= path.size()) return "";
+  path.resize(static_cast<size_t>(length));
+  return path.substr(0, path.find_last_of('/') + 1);
+}
 
 std::string CheckProgramWord() { return "vantor-check"; }

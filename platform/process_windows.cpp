@@ -177,10 +177,15 @@ ProcessOutcome RunAndWait(const ProcessCommand& command, SessionSignals& signals
 
 long long OwnProcessId() { return GetCurrentProcessId(); }
 
-std::string CheckProgramWord() {
+std::string OwnDirectory() {
   std::wstring path(32768, L'\0');
   const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  if (length == 0 || length >= path.size()) return "vantor-check.exe";
+  if (length == 0 || length >= path.size()) return "";
   path.resize(length);
-  return ShellWord(Utf8FromWide(path.substr(0, path.find_last_of(L"\\/") + 1)) + "vantor-check.exe");
+  return Utf8FromWide(path.substr(0, path.find_last_of(L"\\/") + 1));
+}
+
+std::string CheckProgramWord() {
+  const std::string directory = OwnDirectory();
+  return directory.empty() ? "vantor-check.exe" : ShellWord(directory + "vantor-check.exe");
 }

@@ -8,6 +8,11 @@
 // platform layer gives for a failure (an errno value on Linux).
 std::string SystemErrorSuffix(int errorNumber);
 
+// From here on, the system's words in SystemErrorSuffix are in the player's
+// language, where the system has them (they are on Windows already). The
+// launcher asks for it; vantor-check, whose output is parsed, does not.
+void UsePlayersLanguageForSystemErrors();
+
 // Whether `errorNumber` says that the file or one of its directories does
 // not exist.
 bool IsNoSuchFileError(int errorNumber);

@@ -3,6 +3,7 @@
 #include "platform/message_inserts_windows.h"
 #include "platform/system_error.h"
 #include "platform/wide_text_windows.h"
+#include "report/translation.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ std::string SystemErrorSuffix(int errorNumber) {
   // The system's own lower-casing, so that a first letter outside ASCII is
   // lowered as the user's language wants; an abbreviation ("EXE") stays.
   if (text.size() < 2 || !IsCharUpperW(text[1])) CharLowerBuffW(&text[0], 1);
-  return " (error " + std::to_string(errorNumber) + ": " + Utf8FromWide(text) + ")";
+  return Translated(" (error %s: %s)", {std::to_string(errorNumber), Utf8FromWide(text)});
 }
+
+// The system gives its words in the user's language already.
+void UsePlayersLanguageForSystemErrors() {}
 
 bool IsNoSuchFileError(int errorNumber) {
   return errorNumber == ERROR_FILE_NOT_FOUND || errorNumber == ERROR_PATH_NOT_FOUND;

@@ -2,14 +2,13 @@
 
 #include "platform/embedded_dtd.h"
 #include "report/report_error.h"
+#include "report/translation.h"
 #include "script/script_file.h"
 #include "script/xml_parsing.h"
 
 namespace {
 
-void ReportNotValid(const std::string& path, const std::string& why = "") {
-  ReportError("XML file \"" + path + "\" is not valid." + why);
-}
+void ReportNotValid(const std::string& path) { ReportError(Translated("XML file \"%s\" is not valid.", {path})); }
 
 // The file's text is released as soon as the tree is built. A script that
 // yields no tree at all (empty, not XML, an unknown encoding) is as unusable
@@ -21,10 +20,12 @@ ScriptDocument ReadAndParse(const std::string& path) {
   if (!ReadScriptFile(path, content)) return nullptr;
   std::string encoding;
   ScriptDocument document = content.size > 0 ? ParseScriptText(content.bytes.get(), content.size, &encoding) : nullptr;
-  if (document == nullptr)
-    ReportNotValid(path, encoding.empty() ? ""
-                                          : " It is written in the encoding " + encoding +
-                                                ", which Vantor does not read: save it as UTF-8.");
+  if (document == nullptr && encoding.empty()) ReportNotValid(path);
+  if (document == nullptr && !encoding.empty())
+    ReportError(
+        Translated("XML file \"%s\" is not valid. It is written in the encoding %s, which Vantor does not "
+                   "read: save it as UTF-8.",
+                   {path, encoding}));
   return document;
 }
 
@@ -32,7 +33,7 @@ DtdPointer LoadEmbeddedDtd() {
   EmbeddedBytes bytes;
   if (!FindLauncherDtd(bytes)) return nullptr;
   if (bytes.size < 1) {
-    ReportError("Resource size incorrect.");
+    ReportError(Translated("Resource size incorrect."));
     return nullptr;
   }
   return ParseDtd(bytes.data, bytes.size);

@@ -1,6 +1,7 @@
 #include "script/mode_table.h"
 
 #include "report/report_error.h"
+#include "report/translation.h"
 #include "script/written_files.h"
 
 void BuildModeTable(const xmlDoc* document, ModeTable& modes) {
@@ -11,7 +12,7 @@ void BuildModeTable(const xmlDoc* document, ModeTable& modes) {
 
 bool CheckMode(const ModeTable& modes, const std::string& mode, const std::string& scriptPath) {
   if (modes.count(mode) > 0) return true;
-  ReportError("Mode \"" + mode + "\" passed to program was not defined in script \"" + scriptPath + "\".");
+  ReportError(Translated("Mode \"%s\" passed to program was not defined in script \"%s\".", {mode, scriptPath}));
   return false;
 }
 

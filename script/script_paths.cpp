@@ -7,6 +7,7 @@
 #include "platform/shell_shortcut.h"
 #include "platform/system_error.h"
 #include "report/report_error.h"
+#include "report/translation.h"
 #include "script/disk_names.h"
 #include "script/env_expansion.h"
 #include "script/written_files.h"
@@ -152,7 +153,7 @@ std::string Resolve(const std::string& text, const std::string& base, DiskNameCa
     return resolved;
   }
   SplitPath path;
-  if (!ResolveAsWritten(text, base, path)) ReportError("The path '" + text + "' contains too many \"..\"!");
+  if (!ResolveAsWritten(text, base, path)) ReportError(Translated("The path '%s' contains too many \"..\"!", {text}));
   std::string unchanged = asWritten != nullptr ? FullPathText(path) : std::string();
   // Where the file system tells letter case apart, the launcher finds names
   // as Windows would.
@@ -198,7 +199,7 @@ bool CheckWorkingDirectory() {
   std::string directory;
   const int error = CurrentDirectory(directory);
   if (error == 0) return true;
-  ReportError("Failed to get the working directory" + SystemErrorSuffix(error));
+  ReportError(Translated("Failed to get the working directory%s", {SystemErrorSuffix(error)}));
   return false;
 }
 

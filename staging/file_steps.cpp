@@ -3,14 +3,15 @@
 #include "platform/path_syntax.h"
 #include "platform/system_error.h"
 #include "report/report_error.h"
+#include "report/translation.h"
 
 namespace {
 
 // The copy of a move and a plain copy fail alike, with one message.
 bool Copied(int error, const FilePair& named) {
   if (error == 0) return true;
-  ReportError("Failed to copy the file '" + named.source + "' to '" + named.destination + "'" +
-              SystemErrorSuffix(error));
+  ReportError(Translated("Failed to copy the file '%s' to '%s'%s",
+                         {named.source, named.destination, SystemErrorSuffix(error)}));
   return false;
 }
 
@@ -29,10 +30,11 @@ bool ReportStepFailure(int error, const FilePair& named) { return Copied(error, 
 // A folder's permissions decide whether a file may leave it, so a refusal
 // names the folder: that is what the player has to mend.
 void ReportNotRemoved(const std::string& named, int error) {
-  std::string text = "File '" + named + "' couldn't be removed" + SystemErrorSuffix(error);
   if (IsFolderPermissionError(error))
-    text += ": the folder '" + named.substr(0, named.find_last_of(kPathSeparator)) + "' is read-only for you";
-  ReportError(text);
+    ReportError(Translated("File '%s' couldn't be removed%s: the folder '%s' is read-only for you",
+                           {named, SystemErrorSuffix(error), named.substr(0, named.find_last_of(kPathSeparator))}));
+  else
+    ReportError(Translated("File '%s' couldn't be removed%s", {named, SystemErrorSuffix(error)}));
 }
 
 // Every failed move is told as a failed copy, as players know it, with the

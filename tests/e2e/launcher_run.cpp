@@ -32,6 +32,13 @@ std::string ProgramsDirectory() {
 }  // namespace
 
 std::string LauncherPath() { return ProgramsDirectory() + "/vantor"; }
+
+void SpeakEnglishUnlessTold() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"}) unsetenv(name);
+  setenv("LANG", "C", 1);
+  // The probe launcher lives in probe/, away from the build's catalogs.
+  setenv("LC_PATH", (ProgramsDirectory() + "/locale").c_str(), 1);
+}
 std::string FakeGamePath() { return VANTOR_BINARY_DIR "/tests/e2e/fake_game"; }
 std::string CheckPath() { return ProgramsDirectory() + "/vantor-check"; }
 
@@ -138,6 +145,7 @@ void BecomePlayer(const Account& player) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
   }
+  SpeakEnglishUnlessTold();
   setenv("VANTOR_DIALOG_RECORD", (dir + "/dialogs").c_str(), 1);
   setenv("XDG_STATE_HOME", StateHome().Path().c_str(), 1);
   for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);

@@ -80,6 +80,11 @@ bool ProgramsOfAnotherBuild();
 std::string FakeGamePath();
 // Path of the launcher as players get it.
 std::string LauncherPath();
+
+// The player's language for a launcher about to start: English (LANG=C,
+// nothing else asking for a language) unless the test's own environment
+// says otherwise, with the build's catalogs at hand.
+void SpeakEnglishUnlessTold();
 // Path of vantor-check beside it.
 std::string CheckPath();
 

@@ -54,6 +54,7 @@ namespace {
     _exit(124);
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  SpeakEnglishUnlessTold();
   for (const auto& [name, value] : launch.env) setenv(name.c_str(), value.c_str(), 1);
   const std::string program = LauncherPath();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};

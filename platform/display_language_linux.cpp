@@ -1,0 +1,3 @@
+#include "platform/display_language.h"
+
+std::string DisplayLanguage() { return ""; }
