@@ -1,6 +1,7 @@
 #include "app/lingering_text.h"
 
 #include "app/progress_text.h"
+#include "app/terminal_columns.h"
 #include "report/translation.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string NamesWithin(const std::vector<RunningProgram>& programs, size_t room
   for (size_t i = 0; i < programs.size(); ++i) {
     const std::string next = (i ? ", " : "") + programs[i].name + " " + std::to_string(programs[i].id);
     const bool last = i + 1 == programs.size();
-    if (CharacterCount(names + next) + (last ? 0 : 5) > room) return names.empty() ? "" : names + ", ...";
+    if (ColumnCount(names + next) + (last ? 0 : 5) > room) return names.empty() ? "" : names + ", ...";
     names += next;
   }
   return names;
@@ -65,7 +66,7 @@ std::string LingeringLineText(const std::string& appName, const std::vector<Runn
     const size_t mark = form.find(kNamesMark);
     if (mark == std::string::npos) continue;
     const std::string before = form.substr(0, mark), after = form.substr(mark + 1);
-    const size_t fixed = CharacterCount(before + after);
+    const size_t fixed = ColumnCount(before + after);
     if (fixed + 8 > room) continue;
     const std::string names = NamesWithin(programs, room - fixed);
     if (!names.empty()) return before + names + after;
@@ -73,8 +74,8 @@ std::string LingeringLineText(const std::string& appName, const std::vector<Runn
   const std::string withoutNames = TranslatedPlural(
       "%s: the game left %s program running; Ctrl-C puts its files back now",
       "%s: the game left %s programs running; Ctrl-C puts its files back now", count, {appName, counted});
-  if (CharacterCount(withoutNames) <= room) return withoutNames;
+  if (ColumnCount(withoutNames) <= room) return withoutNames;
   const std::string left = TranslatedPlural("%s: the game left %s program running",
                                             "%s: the game left %s programs running", count, {appName, counted});
-  return FirstCharacters(left, room);
+  return FirstColumns(left, room);
 }

@@ -90,9 +90,6 @@ void LingeringWindow::Show(const std::vector<RunningProgram>& programs) {
 
 void LingeringWindow::Hide() {
   if (m_frame == nullptr) return;
-  m_frame->Hide();
-  TakeEvents();
-  m_frame->Destroy();
+  TakeDownAtOnce(m_frame);
   m_frame = nullptr;
-  TakeEvents();
 }

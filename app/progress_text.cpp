@@ -3,23 +3,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/terminal_columns.h"
 #include "report/translation.h"
 
 namespace {
 
 const char* const kUnits[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The last `count` characters of `text`.
-std::string LastCharacters(const std::string& text, size_t count) {
-  size_t start = text.size();
-  for (size_t kept = 0; start > 0 && kept < count;) {
-    --start;
-    if (!IsContinuationByte(text[start])) ++kept;
-  }
-  return text.substr(start);
-}
 
 // "Moving <path>", ...
 std::string StepText(StepKind kind, const std::string& path) {
@@ -110,11 +99,11 @@ std::vector<std::string> CountsForTheLine(const std::string& appName, const Prog
 // The path with as much of its start left out as `room` needs, "..." in its
 // place; empty when that would cut into its last name.
 std::string PathKeepingItsName(const std::string& path, size_t room) {
-  const size_t length = CharacterCount(path);
+  const size_t length = ColumnCount(path);
   if (length <= room) return path;
-  const size_t nameLength = CharacterCount(path.substr(path.find_last_of('/') + 1));
+  const size_t nameLength = ColumnCount(path.substr(path.find_last_of('/') + 1));
   if (room < nameLength + 3) return "";
-  return "..." + LastCharacters(path, room - 3);
+  return "..." + LastColumns(path, room - 3);
 }
 
 }  // namespace
@@ -126,12 +115,12 @@ std::string ProgressLineText(const std::string& appName, const ProgressState& st
   const size_t room = columns > 0 ? columns - 1 : 0;
   const std::vector<std::string> counts = CountsForTheLine(appName, state);
   const std::string size = state.size ? " (" + ByteCount(*state.size) + ")" : "";
-  const size_t pathLength = CharacterCount(state.path);
+  const size_t pathLength = ColumnCount(state.path);
   for (const std::string& fixed : counts)
-    if (CharacterCount(fixed) + pathLength + size.size() <= room) return fixed + state.path + size;
+    if (ColumnCount(fixed) + pathLength + size.size() <= room) return fixed + state.path + size;
   const std::string& fewest = counts.back();
-  const size_t fixedLength = CharacterCount(fewest);
-  if (fixedLength >= room) return FirstCharacters(fewest, room);
+  const size_t fixedLength = ColumnCount(fewest);
+  if (fixedLength >= room) return FirstColumns(fewest, room);
   for (const std::string& tail : {size, std::string()}) {
     if (fixedLength + tail.size() >= room) continue;
     const std::string path = PathKeepingItsName(state.path, room - fixedLength - tail.size());
@@ -139,19 +128,5 @@ std::string ProgressLineText(const std::string& appName, const ProgressState& st
   }
   const size_t pathRoom = room - fixedLength;
   if (pathRoom <= 3) return fewest + std::string(pathRoom, '.');
-  return fewest + "..." + LastCharacters(state.path, pathRoom - 3);
-}
-
-std::string FirstCharacters(const std::string& text, size_t count) {
-  size_t end = 0;
-  for (size_t kept = 0; end < text.size(); ++end) {
-    if (!IsContinuationByte(text[end]) && kept++ == count) break;
-  }
-  return text.substr(0, end);
-}
-
-size_t CharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (char c : text) count += !IsContinuationByte(c);
-  return count;
+  return fewest + "..." + LastColumns(state.path, pathRoom - 3);
 }

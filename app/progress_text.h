@@ -44,15 +44,9 @@ std::string ProgressCounts(const ProgressState& state);
 // planning, "Looking at /games/x/data/rock.dds".
 std::string CurrentStep(const ProgressState& state);
 
-// The counts and the file on one line of at most `columns` - 1 characters
+// The counts and the file on one line of at most `columns` - 1 columns
 // (the last column stays free, so that no terminal wraps the line):
 // "vantor: <counts>: <path> (<size>)", the path shortened from its start
 // ("...a/rock.dds"), then the size left out and, on a very narrow terminal,
 // the line cut.
 std::string ProgressLineText(const std::string& appName, const ProgressState& state, size_t columns);
-
-// The first `count` characters of `text` (UTF-8).
-std::string FirstCharacters(const std::string& text, size_t count);
-
-// How many characters `text` (UTF-8) has, as a terminal counts them.
-size_t CharacterCount(const std::string& text);

@@ -203,13 +203,6 @@ void ProgressWindow::Show(const ProgressState& state, Drawn drawn) {
 
 void ProgressWindow::Hide() {
   if (m_frame == nullptr) return;
-  // Hidden first, and the hiding sent on to the display server: the toolkit
-  // leaves the last window of an application on screen until it deletes it,
-  // and the window must be gone before anything else happens, the game's
-  // start above all. Then deleted, which the toolkit does when idle.
-  m_frame->Hide();
-  TakeEvents();
-  m_frame->Destroy();
+  TakeDownAtOnce(m_frame);
   m_frame = nullptr;
-  TakeEvents();
 }

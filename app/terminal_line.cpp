@@ -1,11 +1,12 @@
 #include "app/terminal_line.h"
 
 #include "app/progress_text.h"
+#include "app/terminal_columns.h"
 
 void TerminalLine::Show(const std::string& text) {
   if (m_shownLength > 0 && text == m_shown) return;
   m_shown = text;
-  const size_t length = CharacterCount(text);
+  const size_t length = ColumnCount(text);
   Write("\r" + text + std::string(m_shownLength > length ? m_shownLength - length : 0, ' '));
   m_shownLength = length;
 }

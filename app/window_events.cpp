@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/window.h>
 
 namespace {
 
@@ -22,4 +23,11 @@ void TakeEvents() {
   NonBlockingLoop loop;
   wxEventLoopActivator active(&loop);
   wxTheApp->Yield(true);
+}
+
+void TakeDownAtOnce(wxWindow* window) {
+  window->Hide();
+  TakeEvents();
+  window->Destroy();
+  TakeEvents();
 }

@@ -132,6 +132,9 @@ wxmsw_options=(
   --without-libmspack --without-sdl
   --enable-log --enable-cmdline --enable-file --enable-ffile
   --enable-longlong --enable-datetime
+  # The charsets by name: a translation catalog says it is UTF-8, and without
+  # the font mapper the toolkit would read it in the ANSI code page.
+  --enable-fontmap
   --enable-threads --enable-dynlib --enable-dynamicloader
   --enable-loggui --enable-logdialog --enable-msgdlg
   --enable-button --enable-listctrl --enable-imaglist --enable-textctrl

@@ -8,11 +8,13 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
+#include <wx/filefn.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,15 @@
 #include "app/vantor_app.h"
 
 namespace {
+
+// The record file `variable` names, opened to append; null when it is not
+// set or cannot be opened. Opened by its wide name on Windows, where the
+// test folder's name need not fit the player's code page.
+FILE* OpenRecord(const char* variable) {
+  wxString path;
+  if (!wxGetEnv(variable, &path)) return nullptr;
+  return wxFopen(path, "a");
+}
 
 std::string Escaped(const wxString& text) {
   std::string out;
@@ -61,8 +72,8 @@ const char* IconName(MessageIcon icon) { return icon == MessageIcon::error ? "er
 class RecordingHook : public wxModalDialogHook {
  protected:
   int Enter(wxDialog* dialog) override {
-    const char* path = std::getenv("VANTOR_DIALOG_RECORD");
-    FILE* out = path ? std::fopen(path, "a") : stderr;
+    FILE* out = OpenRecord("VANTOR_DIALOG_RECORD");
+    if (out == nullptr) out = stderr;
     if (auto* box = dynamic_cast<MessageDialog*>(dialog)) {
       std::fprintf(out, "box\ntitle: %s\nicon: %s\nmessage: %s\n", Escaped(box->GetTitle()).c_str(),
                    IconName(box->Icon()), Escaped(box->Message()).c_str());
@@ -107,12 +118,11 @@ class WindowRecorder : public wxEventFilter {
   int FilterEvent(wxEvent& event) override {
     if (event.GetEventType() != wxEVT_SHOW) return Event_Skip;
     auto* window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
-    const char* path = std::getenv("VANTOR_WINDOW_RECORD");
     const bool shown = static_cast<wxShowEvent&>(event).IsShown();
     // The toolkit may tell of one appearance twice (shown, then mapped).
-    if (window == nullptr || path == nullptr || m_shown[window] == shown) return Event_Skip;
+    if (window == nullptr || !wxGetEnv("VANTOR_WINDOW_RECORD", nullptr) || m_shown[window] == shown) return Event_Skip;
     m_shown[window] = shown;
-    if (FILE* out = std::fopen(path, "a")) {
+    if (FILE* out = OpenRecord("VANTOR_WINDOW_RECORD")) {
       std::fprintf(out, "window %s: %s%s\n", shown ? "shown" : "hidden", Escaped(window->GetTitle()).c_str(),
                    shown ? ClickableButtons(window).c_str() : "");
       std::fclose(out);

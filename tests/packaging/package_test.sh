@@ -32,6 +32,11 @@ for file in usr/bin/vantor usr/bin/vantor-check usr/share/man/man1/vantor.1.gz \
   usr/share/man/man1/vantor-check.1.gz usr/share/doc/vantor/copyright usr/share/doc/vantor/script-format.md usr/share/doc/vantor/session-record.md; do
   [[ -e $root/$file ]] || fail "the package lacks $file"
 done
+# Every language's catalog, where the launcher looks for it.
+for catalog in "$source"/po/*.po; do
+  language=$(basename "$catalog" .po)
+  [[ -e $root/usr/share/locale/$language/LC_MESSAGES/vantor.mo ]] || fail "the package lacks the $language catalog"
+done
 cmp "$source/docs/script-format.md" "$root/usr/share/doc/vantor/script-format.md" ||
   fail "usr/share/doc/vantor/script-format.md is not docs/script-format.md"
 # Every documentation file a manual page sends the player to is in the package.

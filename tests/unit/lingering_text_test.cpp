@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/progress_text.h"
+#include "app/terminal_columns.h"
 
 namespace {
 
@@ -45,6 +46,6 @@ TEST(LingeringText, TheLineKeepsTheNamesAndFitsTheTerminal) {
   for (const auto& c : cases) {
     const std::string line = LingeringLineText("vantor", Programs(c.programs), c.columns);
     EXPECT_EQ(line, c.line) << c.columns;
-    EXPECT_LT(CharacterCount(line), c.columns);
+    EXPECT_LT(ColumnCount(line), c.columns);
   }
 }

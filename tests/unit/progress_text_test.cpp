@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/terminal_columns.h"
+
 namespace {
 
 TEST(ProgressText, NumbersAndSizesReadAsPeopleWriteThem) {
@@ -99,7 +101,7 @@ TEST(ProgressText, TheTerminalLineFitsItsWidth) {
     SCOPED_TRACE(c.columns);
     const std::string line = ProgressLineText("vantor", state, c.columns);
     EXPECT_EQ(line, c.line);
-    EXPECT_LT(CharacterCount(line), std::max<size_t>(c.columns, 1));
+    EXPECT_LT(ColumnCount(line), std::max<size_t>(c.columns, 1));
   }
 }
 
@@ -116,9 +118,9 @@ TEST(ProgressText, ShorteningAPathNeverSplitsACharacter) {
   ProgressState state = State(ProgressPass::undoing, 1, 2, 0, StepKind::moveBack);
   state.path = "/jeux/\xc3\xa9t\xc3\xa9/\xce\xa9\xce\xa9\xce\xa9.pak";  // /jeux/été/ΩΩΩ.pak
   const std::string fixed = "vantor: 1 of 2 files put back: ";
-  EXPECT_EQ(CharacterCount(state.path), 17u);
-  EXPECT_EQ(ProgressLineText("vantor", state, CharacterCount("1/2: ") + 11), "1/2: ...\xce\xa9\xce\xa9\xce\xa9.pak");
-  EXPECT_EQ(ProgressLineText("vantor", state, CharacterCount(fixed) + 18), fixed + state.path);
+  EXPECT_EQ(ColumnCount(state.path), 17u);
+  EXPECT_EQ(ProgressLineText("vantor", state, ColumnCount("1/2: ") + 11), "1/2: ...\xce\xa9\xce\xa9\xce\xa9.pak");
+  EXPECT_EQ(ProgressLineText("vantor", state, ColumnCount(fixed) + 18), fixed + state.path);
 }
 
 }  // namespace

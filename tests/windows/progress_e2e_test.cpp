@@ -171,6 +171,29 @@ TEST_F(ProgressSession, CancelStopsApplyingAndPutsEverythingBack) {
   }
 }
 
+// In the player's display language: the window's heading and Cancel, and
+// the box after Cancel. Run in Russian by vantor_windows_language_tests.
+TEST_F(ProgressSession, TheWindowAndTheBoxSpeakThePlayersLanguage) {
+  if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_RUSSIAN) GTEST_SKIP() << "not run in Russian";
+  MakeMod(2000);
+  VantorProcess vantor(Run());
+  ASSERT_TRUE(vantor.Started());
+  const std::string planning = "Подготовка к размещению файлов мода", applying = "Размещение файлов мода";
+  std::map<std::string, HWND> controls;
+  for (int waited = 0; !controls.count(planning) && !controls.count(applying) && waited < 30000; waited += 5) {
+    if (HWND window = ProgressWindowOf(vantor.ProcessId())) controls = ControlsByText(window);
+    Sleep(5);
+  }
+  ASSERT_TRUE(controls.count(planning) || controls.count(applying)) << "no heading in Russian";
+  ASSERT_EQ(controls.count("Отмена"), 1u);
+  PostMessageW(controls["Отмена"], BM_CLICK, 0, 0);
+  const VantorOutcome run = vantor.Finish();
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_EQ(run.dialogs[0].message, "Вы отменили сеанс: игра не запускалась, её файлы остались как были.");
+  ExpectLeftAsFound();
+}
+
 // The end of the user's session while applying: the window lets it go on
 // (it does not hold up the log-off); applying stops, and everything is put
 // back before the launcher answers.

@@ -34,6 +34,16 @@ $name/script-format.txt
 $name/session-record.txt
 $name/vantor-check.exe
 $name/vantor.exe"
+# The catalogs beside vantor.exe: the launcher's for each language, and the
+# toolkit's where Debian has one.
+source=$(cd "$here/../.." && pwd)
+for catalog in "$source"/po/*.po; do
+  language=$(basename "$catalog" .po)
+  expected+=$'\n'"$name/locale/$language/LC_MESSAGES/vantor.mo"
+  [[ -e /usr/share/locale/$language/LC_MESSAGES/wxstd-3.2.mo ]] &&
+    expected+=$'\n'"$name/locale/$language/LC_MESSAGES/wxstd-3.2.mo"
+done
+expected=$(LC_ALL=C sort <<<"$expected")
 listed=$(python3 -c 'import sys, zipfile
 for entry in zipfile.ZipFile(sys.argv[1]).namelist():
     if not entry.endswith("/"): print(entry)' "$zip" | LC_ALL=C sort)

@@ -135,6 +135,19 @@ TEST_F(Session, AGameThatCannotStartIsReportedAndTheStagingRolledBack) {
   ExpectLeftAsFound();
 }
 
+// The player's display language picks the catalog beside vantor.exe: the
+// box's title and message are in Russian. Run by the test
+// vantor_windows_language_tests, under Wine with LANG=ru_RU.UTF-8, which a
+// program started from this one shares.
+TEST_F(Session, TheBoxSpeaksThePlayersLanguage) {
+  if (PRIMARYLANGID(GetUserDefaultUILanguage()) != LANG_RUSSIAN) GTEST_SKIP() << "not run in Russian";
+  const VantorOutcome run = RunVantor(Run(" -m nosuch"));
+  ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.dialogs.size(), 1u);
+  EXPECT_EQ(run.dialogs[0].title, "Ошибка Vantor");
+  EXPECT_EQ(run.dialogs[0].message, "Режим \"nosuch\", переданный программе, не определён в скрипте \"default.xml\".");
+}
+
 // A file step whose source names a shortcut copies the file it leads to,
 // as every path of the script stands for a shortcut's target.
 TEST_F(Session, AFileStepNamingAShortcutCopiesItsTarget) {
