@@ -142,9 +142,13 @@ class SessionTimeline {
     bool matches = true;
   };
 
+  // Looked at without a trailing separator, which would follow a link
+  // standing there to what it points at: the record knows the link itself.
   void Observe(const std::string& path) {
     const std::string key = EntryKey(path);
-    if (m_observed.count(key) == 0) m_observed[key] = {WithoutTrailingSeparators(path), IdentityOf(path), true};
+    if (m_observed.count(key) != 0) return;
+    const std::string entry = WithoutTrailingSeparators(path);
+    m_observed[key] = {entry, IdentityOf(entry), true};
   }
 
   void Recount(const std::string&, Seen& seen) {

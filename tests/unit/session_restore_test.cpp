@@ -211,6 +211,13 @@ const Scenario kScenarios[] = {
        w.Write("mod:c.txt", "the mod's c");
      },
      {Move("other:big.bin", "game:big.bin"), Move("game:a.txt", "other:a.orig"), Copy("mod:c.txt", "other:c.txt")}},
+    {"a directory moved out by a path with a trailing separator, and a link to it moved into its name",
+     false,
+     [](const World& w) {
+       w.Write("mod:extra/x.txt", "the mod's x");
+       std::filesystem::create_directory_symlink(w.Path("mod:extra"), w.Path("mod:extra-link"));
+     },
+     {Move("mod:extra/", "game:pack/"), Move("mod:extra-link", "mod:extra")}},
 };
 
 TEST(SessionRestore, PutsBackExactlyFromEveryMomentOfTheSession) {
