@@ -135,9 +135,7 @@ int VantorApp::OnRun() {
 // Looks at every file the script names, with the progress window up when
 // that takes long; false when the player stopped it meanwhile.
 bool VantorApp::PlanTheSession(SessionPlan& plan, SessionWatch& watch) {
-  size_t files = 0;
-  ForEachWrittenFile(m_document.get(), [&files](const WrittenFile&) { ++files; });
-  PlanningLooks looks(&watch, files);
+  PlanningLooks looks(&watch, WrittenFileCount(m_document.get()));
   BuildStagingPlan(m_document.get(), *m_directories, m_diskNames, m_moves, m_copies, &looks);
   // The plan's pairs move into the session's steps.
   plan = PlanSession(std::move(m_moves), std::move(m_copies), m_diskNames, &looks);

@@ -1,5 +1,6 @@
 #include "script/written_files.h"
 
+#include <libxml/tree.h>
 #include <libxml/xmlstring.h>
 
 #include "script/mode_table.h"
@@ -37,6 +38,11 @@ void ForEachWrittenFile(const xmlDoc* document, const std::function<void(const W
     visit({AttributeValue(file, "method"), WrittenPathOf(FindFirstElement(file, "src")),
            WrittenPathOf(FindFirstElement(file, "dest"))});
   }
+}
+
+size_t WrittenFileCount(const xmlDoc* document) {
+  const xmlNode* list = FindFirstElement(RootElement(document), "files");
+  return list ? xmlChildElementCount(const_cast<xmlNode*>(list)) : 0;
 }
 
 std::vector<WrittenMode> WrittenModes(const xmlDoc* document) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ std::string WrittenModDirectory(const xmlDoc* document);
 // document order, each taken as a `file` (none when there is no `files`),
 // one at a time, so that a large script's need not all be held at once.
 void ForEachWrittenFile(const xmlDoc* document, const std::function<void(const WrittenFile&)>& visit);
+
+// How many `file` elements ForEachWrittenFile visits, counted without
+// reading them.
+size_t WrittenFileCount(const xmlDoc* document);
 
 // The `mode` and `defaultmode` children of the first `modes` element below the
 // root (names compared exactly), in document order.

@@ -44,6 +44,23 @@ TEST(WrittenFiles, EachPathKnowsTheLinesItIsWrittenOn) {
   EXPECT_EQ(WrittenGameDirectoryPath(Parse("<launcherscript/>").get()).line, 0);
 }
 
+// The count is of the elements ForEachWrittenFile visits: element children
+// of the first `files`, whatever they hold, and nothing else.
+TEST(WrittenFiles, TheCountIsOfTheElementsVisited) {
+  const char* scripts[] = {
+      "<launcherscript/>",
+      "<launcherscript><files/></launcherscript>",
+      "<launcherscript><files> <file/><!-- x --><file method='copy'><src>a</src></file>text<other/></files>"
+      "<files><file/></files></launcherscript>",
+  };
+  for (const char* script : scripts) {
+    ScriptDocument document = Parse(script);
+    size_t visited = 0;
+    ForEachWrittenFile(document.get(), [&visited](const WrittenFile&) { ++visited; });
+    EXPECT_EQ(WrittenFileCount(document.get()), visited) << script;
+  }
+}
+
 // The modes as the mode table takes them: in document order, names exact,
 // `defaultmode` named "default", each text its element's first piece.
 TEST(WrittenFiles, ModesAreTheModeAndDefaultmodeChildren) {
