@@ -1,6 +1,5 @@
 #include "app/progress_text.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "app/terminal_columns.h"

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "report/report_error.h"
+
 namespace {
 
 // One character of the text: where it starts, and how many columns it takes.
@@ -9,13 +11,6 @@ struct Character {
   size_t start;
   size_t columns;
 };
-
-size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 char32_t CodePoint(const std::string& text, size_t start, size_t length) {
   static const unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
@@ -35,7 +30,7 @@ bool IsWide(char32_t c) {
 std::vector<Character> Characters(const std::string& text) {
   std::vector<Character> characters;
   for (size_t at = 0; at < text.size();) {
-    size_t length = SequenceLength(static_cast<unsigned char>(text[at]));
+    const size_t length = Utf8LengthFromLead(static_cast<unsigned char>(text[at]));
     // A sequence cut short, or broken by a byte that does not continue it,
     // is one character of its bytes so far.
     size_t whole = 1;

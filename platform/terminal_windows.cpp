@@ -8,6 +8,7 @@
 
 #include "platform/terminal.h"
 #include "platform/wide_text_windows.h"
+#include "report/report_error.h"
 
 namespace {
 
@@ -73,8 +74,7 @@ class ConsoleBuffer : public std::streambuf {
     while (start > from && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) --start;
     if (start == from) return text.size();
     const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
-    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return text.size() - (start - 1) < length ? start - 1 : text.size();
+    return text.size() - (start - 1) < Utf8LengthFromLead(lead) ? start - 1 : text.size();
   }
 
   void WriteText(const std::string& text) {

@@ -52,6 +52,13 @@ void AppendEscaped(unsigned char byte, wxString& text) {
 
 }  // namespace
 
+size_t Utf8LengthFromLead(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
 size_t Utf8SequenceLength(const std::string& text, size_t at) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
   const size_t length = lead < 0x80                      ? 1

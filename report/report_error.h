@@ -14,6 +14,10 @@
 // people (messages, reports) is checked by this one rule.
 size_t Utf8SequenceLength(const std::string& text, size_t at);
 
+// How many bytes a UTF-8 sequence that starts with `lead` has (1 to 4),
+// from the lead alone, for text that is only cut into pieces, not checked.
+size_t Utf8LengthFromLead(unsigned char lead);
+
 // Logs one error. The text is UTF-8; bytes that are not valid UTF-8 (a path
 // written in another encoding, say) are shown escaped rather than dropped.
 void ReportError(const std::string& utf8Text);
