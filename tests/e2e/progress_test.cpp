@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "tests/e2e/game_fixture.h"
@@ -151,22 +152,19 @@ int ShellValue(const std::string& assignments, const std::string& name) {
   return -1;
 }
 
-// Cancel clicked the way a player clicks it. The launcher is caught while
-// applying (stopped with SIGSTOP, after a few steps), the click is made then
-// and reaches it once it goes on: applying stops, everything is undone and
-// the game never starts.
-TEST_F(ProgressWindow, CancelStopsTheSessionAndPutsEverythingBack) {
-  if (!HaveXdotool()) GTEST_SKIP() << "xdotool missing";
-  // A loaded machine can let the launcher finish applying before it is
-  // caught; it is tried again then, with a bigger mod.
+// Starts the launcher with `env` on a big mod and catches it while it
+// applies: stopped with SIGSTOP after a few steps, then handed to `caught`,
+// which lets it go on and finishes it. A loaded machine can let the launcher
+// finish applying before it is caught; it is tried again then, with a
+// bigger mod.
+void CatchWhileApplying(std::map<std::string, std::string> env, bool withDisplay,
+                        const std::function<void(ProgressWorld&, RunningLauncher&)>& caught) {
   for (int attempt = 0, count = 3000; attempt < 3; ++attempt, count *= 2) {
     ProgressWorld session(count);
     DirectoryWatch steps;
     steps.Watch(session.GameData());
-    RunningLauncher running =
-        StartLauncher({.cwd = session.world.Cwd(),
-                       .env = {{"VANTOR_PROGRESS_DELAY_MS", "0"}, {"FAKE_GAME_RECORD", session.world.RecordPath()}},
-                       .withDisplay = true});
+    env["FAKE_GAME_RECORD"] = session.world.RecordPath();
+    RunningLauncher running = StartLauncher({.cwd = session.world.Cwd(), .env = env, .withDisplay = withDisplay});
     ASSERT_TRUE(steps.WaitUntil([](const std::vector<DirectoryEvent>& seen) { return seen.size() >= 3; }, 30000));
     if (!Freeze(running.pid) || session.GameRan()) {
       Thaw(running.pid);
@@ -174,6 +172,17 @@ TEST_F(ProgressWindow, CancelStopsTheSessionAndPutsEverythingBack) {
       EXPECT_LT(attempt, 2) << "never caught while applying";
       continue;
     }
+    caught(session, running);
+    return;
+  }
+}
+
+// Cancel clicked the way a player clicks it. The launcher is caught while
+// applying, the click is made then and reaches it once it goes on: applying
+// stops, everything is undone and the game never starts.
+TEST_F(ProgressWindow, CancelStopsTheSessionAndPutsEverythingBack) {
+  if (!HaveXdotool()) GTEST_SKIP() << "xdotool missing";
+  CatchWhileApplying({{"VANTOR_PROGRESS_DELAY_MS", "0"}}, true, [](ProgressWorld& session, RunningLauncher& running) {
     const std::string pid = std::to_string(running.pid);
     std::string window = CommandOutput("xdotool search --onlyvisible --pid " + pid + " --name '^Vantor$' | head -n 1");
     window = window.substr(0, window.find('\n'));
@@ -197,26 +206,13 @@ TEST_F(ProgressWindow, CancelStopsTheSessionAndPutsEverythingBack) {
               "You cancelled the session: the game was not started, and its files are as they were before.");
     EXPECT_FALSE(session.GameRan()) << session.world.Record();
     EXPECT_EQ(session.Snapshot(), session.before);
-    return;
-  }
+  });
 }
 
 // Without a display, SIGTERM (or Ctrl-C) while the files are being put in
 // place is the player's cancel: they are put back, and standard error says so.
 TEST(CancelWithoutADisplay, ASignalWhileApplyingIsToldOnStandardError) {
-  for (int attempt = 0, count = 3000; attempt < 3; ++attempt, count *= 2) {
-    ProgressWorld session(count);
-    DirectoryWatch steps;
-    steps.Watch(session.GameData());
-    RunningLauncher running =
-        StartLauncher({.cwd = session.world.Cwd(), .env = {{"FAKE_GAME_RECORD", session.world.RecordPath()}}});
-    ASSERT_TRUE(steps.WaitUntil([](const std::vector<DirectoryEvent>& seen) { return seen.size() >= 3; }, 30000));
-    if (!Freeze(running.pid) || session.GameRan()) {
-      Thaw(running.pid);
-      FinishLauncher(running);
-      EXPECT_LT(attempt, 2) << "never caught while applying";
-      continue;
-    }
+  CatchWhileApplying({}, false, [](ProgressWorld& session, RunningLauncher& running) {
     kill(running.pid, SIGTERM);
     Thaw(running.pid);
     LaunchOutcome run = FinishLauncher(running);
@@ -225,8 +221,7 @@ TEST(CancelWithoutADisplay, ASignalWhileApplyingIsToldOnStandardError) {
               "vantor: You cancelled the session: the game was not started, and its files are as they were before.\n");
     EXPECT_FALSE(session.GameRan()) << session.world.Record();
     EXPECT_EQ(session.Snapshot(), session.before);
-    return;
-  }
+  });
 }
 
 // On a terminal the line comes up, and once the run is over the screen shows
